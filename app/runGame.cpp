@@ -1,0 +1,69 @@
+// Start-up, one frame of the loop, and shutdown.
+#include "app/runGame.h"
+
+#include "app/screens.h"
+
+ImageSet images;
+platform::Colour textColour = 0;
+
+namespace {
+
+constexpr int windowWidth = 640;
+constexpr int windowHeight = 480;
+constexpr int fieldLeft = 5;
+constexpr int fieldTop = 5;
+
+// "ミルフェダ"
+constexpr const char* windowTitle = "\x83\x7e\x83\x8b\x83\x74\x83\x46\x83\x5f";
+
+void loadImages() {
+    // "Image/ポムリナ改.png"
+    images.characterImage = platform::loadPicture("Image/\x83\x7c\x83\x80\x83\x8a\x83\x69\x89\xfc.png");
+    // "Image/おにぎり.png"
+    images.riceBallImage = platform::loadPicture("Image/\x82\xa8\x82\xc9\x82\xac\x82\xe8.png");
+    // "Image/背景470.png"
+    images.fieldImage = platform::loadPicture("Image/\x94\x77\x8c\x69" "470.png");
+    // "Image/背景フル.png"
+    images.backdropImage = platform::loadPicture("Image/\x94\x77\x8c\x69\x83\x74\x83\x8b.png");
+    // "Image/メニュー画面.png"
+    images.menuImage = platform::loadPicture("Image/\x83\x81\x83\x6a\x83\x85\x81\x5b\x89\xe6\x96\xca.png");
+    // "Image/終了画面.png"
+    images.quitImage = platform::loadPicture("Image/\x8f\x49\x97\xb9\x89\xe6\x96\xca.png");
+}
+
+}  // namespace
+
+int startGame() {
+    platform::setGraphicsMode(windowWidth, windowHeight, 32, 60);
+    platform::ChangeWindowMode(1);
+    platform::setLogOutput(0);
+    platform::setWindowTitle(windowTitle);
+    if (platform::init() == -1) return -1;
+    platform::setDrawTarget(platform::backBuffer);
+    platform::setMouseCursorVisible(1);
+    textColour = platform::colourFromRgb(255, 255, 255);
+    // A picture that fails to load stays -1 and is simply never seen.
+    loadImages();
+    return 0;
+}
+
+bool runFrame() {
+    if (platform::processMessages() == -1) return false;
+    platform::clearBackBuffer();
+    platform::drawPicture(0, 0, images.backdropImage, 1);
+    platform::drawPicture(fieldLeft, fieldTop, images.fieldImage, 1);
+    // On Exit the frame is dropped unpresented, so the quit picture is the last one seen.
+    if (!runScreenStep()) return false;
+    platform::flip();
+    return true;
+}
+
+void endGame() { platform::end(); }
+
+int runGame() {
+    if (startGame() == -1) return -1;
+    while (runFrame()) {
+    }
+    endGame();
+    return 0;
+}

@@ -1,0 +1,24 @@
+// Screen states (menu, play, quit confirmation) and the per-frame key-press counter.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+enum ScreenState : std::int32_t { Menu = 0, Playing = 1, QuitConfirm = 2, Exit = 3 };
+
+// Consecutive frames each key has been down, 0 while up; a key is "pressed" on count 1.
+using KeyPressCounts = std::array<std::int32_t, 256>;
+
+extern ScreenState screenState;
+extern KeyPressCounts keyPressCounts;
+
+// Reads this frame's key states into the counters. Returns 0.
+int updateKeyPressCounts(KeyPressCounts& counts);
+// Moves to newState when Esc was pressed in this very frame.
+void setStateOnEscape(ScreenState newState);
+void drawMenuScreen();
+void drawQuitScreen();
+
+// Called by runFrame after the backdrop and field are drawn: does the current screen's work.
+// Returns false when the state says the program must end.
+bool runScreenStep();

@@ -1,0 +1,30 @@
+// The chase: the rice ball, the hungry character walking to it, the level timer and best values.
+#pragma once
+
+#include <cstdint>
+
+struct ChaseState {
+    double charX = 320.0;  // character's top-left, moved in sub-pixel steps
+    double charY = 240.0;
+    std::int32_t targetX = 0;  // rice ball's top-left
+    std::int32_t targetY = 0;
+    double stepX = 0.0;  // unit vector toward the target, fixed when the target was set
+    double stepY = 0.0;
+    std::int32_t chasing = 0;
+    std::int32_t hungerLevel = 1;  // also the steps taken per frame
+    std::int32_t nextLevelPeriods = 1;  // ten-second periods at which the level next rises
+    std::int32_t startTenths = 0;
+    std::int32_t elapsedTenths = 0;  // current chase, or the last one once it has ended
+    std::int32_t bestLevel = 1;
+    std::int32_t bestElapsedTenths = 0;
+};
+
+extern ChaseState chase;
+
+// The rice ball's top-left is kept inside the field on both axes.
+constexpr int fieldMin = 5;
+constexpr int fieldMax = 443;
+
+// Called by the screen step once per Playing frame: draws the character and the rice ball,
+// moves the character and updates the timer and best values.
+void updateChase();

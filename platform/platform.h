@@ -1,0 +1,87 @@
+// The game's only view of the machine: window, pictures, text, input and clock.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+// A loaded picture; -1 means "no picture", and drawing it draws nothing.
+using GraphicHandle = std::int32_t;
+// A colour as 0x00RRGGBB.
+using Colour = std::uint32_t;
+
+constexpr GraphicHandle noPicture = -1;
+constexpr int backBuffer = -2;
+
+// Start-up settings, called by runGame before init(). Results are 0; the game ignores them.
+// Window client size in pixels; colour bits and refresh rate are requests only.
+int setGraphicsMode(int width, int height, int colourBits, int refreshRate);
+// 1 = windowed, 0 = full screen.
+int ChangeWindowMode(int windowed);
+// 0 = write no log file. The game never logs.
+int setLogOutput(int enabled);
+// Window caption, as Shift-JIS bytes. Takes effect at init().
+int setWindowTitle(const char* sjisTitle);
+
+// Opens the window and the renderer: 0 on success, -1 when no visible display can be used.
+int init();
+// Releases every picture, the renderer and the window. Called once after the loop.
+int end();
+
+// Where drawing goes; the game passes backBuffer, the only target there is.
+int setDrawTarget(int target);
+// 1 = the system pointer stays visible over the window.
+int setMouseCursorVisible(int visible);
+// Colour value from 0..255 components, for the text operations.
+Colour colourFromRgb(int red, int green, int blue);
+
+// Called first in every frame: handles pending window events. Returns -1 once the window
+// has been closed (or the process told to quit), else 0. While the window is inactive it
+// waits here, handling events between short sleeps, until it is active again or closed.
+int processMessages();
+// Fills the back buffer with black.
+int clearBackBuffer();
+// Presents the back buffer and waits for the next refresh, so one call = one frame.
+int flip();
+
+// Loads a PNG; the path is Shift-JIS bytes relative to the working directory.
+// Returns -1 when the file is missing, unreadable, damaged or implausibly large.
+GraphicHandle loadPicture(const char* sjisPath);
+// Draws the whole picture with its top-left at (x, y): useAlpha 1 blends by its alpha,
+// 0 copies it opaque. An invalid handle draws nothing.
+int drawPicture(int x, int y, GraphicHandle handle, int useAlpha);
+
+// Draws Shift-JIS text in the 16 px Japanese face with its top-left at (x, y).
+// The edge colour is accepted for the game's calls and unused: the face has no outline.
+int drawText(int x, int y, const char* sjisText, Colour colour, Colour edgeColour = 0);
+// printf-style formatting into a fixed buffer (no heap), then drawn as drawText does.
+int drawFormattedText(int x, int y, Colour colour, const char* sjisFormat, ...)
+    __attribute__((format(printf, 4, 5)));
+
+// Key codes in DirectInput numbering (Esc = 1, Caps Lock = 58, Kana = 112, Kanji = 148).
+constexpr int keyCount = 256;
+constexpr int keyEscape = 1;
+constexpr int keyCapsLock = 58;
+constexpr int keyKana = 112;
+constexpr int keyKanji = 148;
+// Fills one byte per key code: 1 = down, 0 = up. Called once per frame by the screen step.
+int fetchKeyStates(char keyStates[keyCount]);
+
+// Sources for anyInput; the game passes all three together.
+constexpr int inputKeyboard = 1;
+constexpr int inputJoypad = 2;
+constexpr int inputMouse = 4;
+// Non-zero when any key other than Caps Lock, Kana and Kanji is down, any joypad reports a
+// direction or button, or any mouse button is down with the pointer inside the client area.
+int anyInput(int sources);
+
+constexpr int mouseLeft = 1;
+// Bit mask of the mouse buttons now down (bit 0 = left), wherever the pointer is.
+int mouseButtons();
+// The pointer in client-area pixels; outside the window while a button is held.
+int pointerPosition(int* x, int* y);
+
+// Milliseconds as a non-negative 31-bit count that wraps to 0.
+int clockMs();
+
+}  // namespace platform
