@@ -1,0 +1,86 @@
+// The fake platform: the same header as the real one, with no window, clock or sleeps.
+#include "fakePlatform.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+FakePlatform fake;
+
+void resetFake() { fake = FakePlatform{}; }
+
+namespace platform {
+
+int setGraphicsMode(int, int, int, int) { return 0; }
+int ChangeWindowMode(int) { return 0; }
+int setLogOutput(int) { return 0; }
+int setWindowTitle(const char* sjisTitle) {
+    fake.title = sjisTitle;
+    return 0;
+}
+int init() { return fake.initResult; }
+int end() {
+    ++fake.ends;
+    return 0;
+}
+int setDrawTarget(int) { return 0; }
+int setMouseCursorVisible(int) { return 0; }
+Colour colourFromRgb(int red, int green, int blue) {
+    return static_cast<Colour>(red << 16 | green << 8 | blue);
+}
+
+int processMessages() {
+    ++fake.messageCalls;
+    return fake.closeAfterFrames >= 0 && fake.messageCalls > fake.closeAfterFrames ? -1 : 0;
+}
+int clearBackBuffer() {
+    ++fake.clears;
+    fake.pictures.clear();
+    fake.texts.clear();
+    return 0;
+}
+int flip() {
+    ++fake.flips;
+    return 0;
+}
+
+GraphicHandle loadPicture(const char* sjisPath) {
+    fake.loadedPaths.emplace_back(sjisPath);
+    if (!fake.picturesLoad) return noPicture;
+    return firstFakeHandle + static_cast<GraphicHandle>(fake.loadedPaths.size()) - 1;
+}
+int drawPicture(int x, int y, GraphicHandle handle, int useAlpha) {
+    fake.pictures.push_back({x, y, handle, useAlpha});
+    return 0;
+}
+
+int drawText(int x, int y, const char* sjisText, Colour colour, Colour) {
+    fake.texts.push_back({x, y, sjisText, colour});
+    return 0;
+}
+int drawFormattedText(int x, int y, Colour colour, const char* sjisFormat, ...) {
+    char text[256];
+    va_list args;
+    va_start(args, sjisFormat);
+    std::vsnprintf(text, sizeof text, sjisFormat, args);
+    va_end(args);
+    return drawText(x, y, text, colour, 0);
+}
+
+int fetchKeyStates(char keyStates[keyCount]) {
+    std::memcpy(keyStates, fake.keys, keyCount);
+    return 0;
+}
+int anyInput(int sources) {
+    fake.anyInputSources = sources;
+    return fake.anyInputResult;
+}
+int mouseButtons() { return fake.buttons; }
+int pointerPosition(int* x, int* y) {
+    *x = fake.pointerX;
+    *y = fake.pointerY;
+    return 0;
+}
+int clockMs() { return fake.clockMs; }
+
+}  // namespace platform

@@ -1,0 +1,49 @@
+// Shared set-up for the frame-by-frame game tests: one call resets the whole program.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "app/runGame.h"
+#include "app/screens.h"
+#include "fakePlatform.h"
+#include "game/chase.h"
+
+inline void resetGame() {
+    resetFake();
+    chase = ChaseState{};
+    screenState = Menu;
+    keyPressCounts = KeyPressCounts{};
+    images = ImageSet{};
+    textColour = 0;
+}
+
+// A started game (pictures loaded under the fake's handles), still on the menu.
+class GameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetGame();
+        ASSERT_EQ(startGame(), 0);
+    }
+
+    void setEscape(bool down) { fake.keys[platform::keyEscape] = down ? 1 : 0; }
+
+    void click(int x, int y) {
+        fake.buttons = platform::mouseLeft;
+        fake.pointerX = x;
+        fake.pointerY = y;
+    }
+
+    // Leaves the menu with a click at the start spot that is released at once.
+    void startPlaying() {
+        fake.anyInputResult = 1;
+        ASSERT_TRUE(runFrame());
+        fake.anyInputResult = 0;
+        ASSERT_EQ(screenState, Playing);
+    }
+
+    int countDraws(platform::GraphicHandle handle) const {
+        int count = 0;
+        for (const PictureDraw& draw : fake.pictures) count += draw.handle == handle;
+        return count;
+    }
+};

@@ -1,0 +1,69 @@
+// Start-up, the loop's ways out, and a game with no pictures at all.
+#include "gameHarness.h"
+#include "platform/sjis.h"
+
+namespace {
+
+std::string utf8(const std::string& sjis) {
+    char out[256];
+    EXPECT_TRUE(platform::sjisToUtf8(sjis.c_str(), out, sizeof out)) << sjis;
+    return out;
+}
+
+TEST(RunGameTest, StartUpTitlesTheWindowLoadsSixPicturesInOrderAndMakesWhite) {
+    resetGame();
+    ASSERT_EQ(startGame(), 0);
+    EXPECT_EQ(utf8(fake.title), "ミルフェダ");
+    const std::vector<std::string> expected = {
+        "Image/ポムリナ改.png", "Image/おにぎり.png",     "Image/背景470.png",
+        "Image/背景フル.png",   "Image/メニュー画面.png", "Image/終了画面.png"};
+    ASSERT_EQ(fake.loadedPaths.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(utf8(fake.loadedPaths[i]), expected[i]);
+    EXPECT_EQ(images.characterImage, firstFakeHandle);
+    EXPECT_EQ(images.quitImage, firstFakeHandle + 5);
+    EXPECT_EQ(textColour, 0xffffffu);
+}
+
+TEST(RunGameTest, FailedInitialisationReturnsMinusOneAndDoesNothingElse) {
+    resetGame();
+    fake.initResult = -1;
+    EXPECT_EQ(runGame(), -1);
+    EXPECT_TRUE(fake.loadedPaths.empty());
+    EXPECT_EQ(fake.messageCalls, 0);
+    EXPECT_EQ(fake.ends, 0);
+}
+
+TEST(RunGameTest, ClosedWindowEndsTheLoopAndShutsDown) {
+    resetGame();
+    fake.closeAfterFrames = 3;
+    EXPECT_EQ(runGame(), 0);
+    EXPECT_EQ(fake.flips, 3);
+    EXPECT_EQ(fake.clears, 3) << "the closing frame draws nothing";
+    EXPECT_EQ(fake.ends, 1);
+}
+
+TEST(RunGameTest, ExitStateEndsTheLoopWithoutPresenting) {
+    resetGame();
+    screenState = Exit;
+    EXPECT_EQ(runGame(), 0);
+    EXPECT_EQ(fake.flips, 0);
+    EXPECT_EQ(fake.ends, 1);
+}
+
+TEST(RunGameTest, WithEveryPictureMissingTheGameStillPlays) {
+    resetGame();
+    fake.picturesLoad = false;
+    ASSERT_EQ(startGame(), 0);
+    EXPECT_EQ(images.menuImage, platform::noPicture);
+    fake.anyInputResult = 1;
+    ASSERT_TRUE(runFrame());
+    fake.anyInputResult = 0;
+    fake.buttons = platform::mouseLeft;
+    fake.pointerX = 330;
+    fake.pointerY = 240;
+    ASSERT_TRUE(runFrame());
+    EXPECT_EQ(chase.chasing, 1);
+    EXPECT_EQ(fake.texts.size(), 10u) << "the text column is drawn even without pictures";
+}
+
+}  // namespace
