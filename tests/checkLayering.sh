@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# The game code sees the machine only through platform.h, and the platform knows nothing of the game.
+set -u
+root=${1:?repository root}
+status=0
+if grep -nE '#include *[<"](SDL|png|pngconf|fontconfig|iconv)' "$root"/app/* "$root"/game/*; then
+    echo "app/ and game/ must reach the machine only through platform/platform.h"
+    status=1
+fi
+if grep -nE '#include *"(app|game)/' "$root"/platform/*; then
+    echo "platform/ must not include game headers"
+    status=1
+fi
+exit $status
