@@ -6,7 +6,7 @@ packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev libpng-de
           libfontconfig-dev fonts-ipafont-gothic)
 if [[ "${1:-}" == "--tests" ]]; then
     packages+=(googletest libgtest-dev libbenchmark-dev xvfb libx11-dev libxtst-dev
-               clang libclang-rt-14-dev valgrind)
+               clang libclang-rt-14-dev valgrind desktop-file-utils dpkg-dev)
 fi
 
 missing=()
