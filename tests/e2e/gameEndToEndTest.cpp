@@ -1,0 +1,389 @@
+// The real game in a private Xvfb: real XTest input, real pixels read back, real exit codes.
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <optional>
+#include <ostream>
+
+#include "session.h"
+#include "testPictures.h"
+
+namespace e2e {
+
+void PrintTo(const Rgb& colour, std::ostream* out) { *out << toString(colour); }
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Check = std::function<bool(const Frame&)>;
+
+constexpr int fieldLeft = 5;
+constexpr int fieldSize = 470;
+constexpr int fieldMin = 5;
+constexpr int fieldMax = 443;  // where the rice ball is clamped
+constexpr int characterStartX = 320;
+constexpr int characterStartY = 240;
+constexpr int columnLeft = 480;
+constexpr int textRows[] = {5, 25, 45, 65, 105, 125, 145, 165, 185, 455};
+constexpr int textHeight = 16;
+// Rows of the column that hold no line of text: the gaps of the table.
+struct RowSpan {
+    int first;
+    int last;
+};
+constexpr RowSpan textGaps[] = {{0, 3}, {86, 103}, {205, 452}, {474, 479}};
+constexpr Rgb black{0, 0, 0};
+
+bool near(const Rgb& a, const Rgb& b, int tolerance) {
+    return std::abs(a.red - b.red) <= tolerance && std::abs(a.green - b.green) <= tolerance &&
+           std::abs(a.blue - b.blue) <= tolerance;
+}
+
+// What blending by alpha over dst gives, give or take rounding.
+Rgb blend(const Rgb& src, int alpha, const Rgb& dst) {
+    auto mix = [alpha](int s, int d) { return (s * alpha + d * (255 - alpha) + 127) / 255; };
+    return {mix(src.red, dst.red), mix(src.green, dst.green), mix(src.blue, dst.blue)};
+}
+
+bool inSquare(int x, int y, int left, int top, int size) {
+    return x >= left && x < left + size && y >= top && y < top + size;
+}
+
+bool inField(int x, int y) { return inSquare(x, y, fieldLeft, fieldLeft, fieldSize); }
+
+// The backdrop with the field over it, its transparent corner letting the backdrop through.
+Rgb fieldOrBackdrop(int x, int y) {
+    bool corner = x < fieldLeft + fieldCorner && y >= fieldLeft + fieldSize - fieldCorner;
+    return inField(x, y) && !corner ? fieldColour : backdropColour;
+}
+
+// Compares every pixel of [left, right) x [top, bottom) with expected(x, y), within
+// tolerance; reports the count of misses and the first one.
+::testing::AssertionResult frameMatches(const Frame& frame, int left, int top, int right, int bottom,
+                                        const std::function<Rgb(int, int)>& expected, int tolerance = 0) {
+    int misses = 0;
+    std::string first;
+    for (int y = top; y < bottom; ++y) {
+        for (int x = left; x < right; ++x) {
+            Rgb want = expected(x, y);
+            Rgb got = frame.at(x, y);
+            if (near(got, want, tolerance)) continue;
+            if (misses++ == 0)
+                first = "(" + std::to_string(x) + "," + std::to_string(y) + ") is " + toString(got) +
+                        ", expected " + toString(want);
+        }
+    }
+    if (misses == 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << misses << " pixels differ; first: " << first;
+}
+
+// A 470x470 screen picture at (5, 5) over the backdrop, copied opaque: its
+// semi-transparent and clear squares must show its own colour exactly.
+std::function<Rgb(int, int)> screenOver(Rgb colour) {
+    return [colour](int x, int y) { return inField(x, y) ? colour : backdropColour; };
+}
+
+bool showsScreen(const Frame& f, Rgb colour) {
+    return f.at(5, 5) == colour && f.at(474, 474) == colour && f.at(2, 2) == backdropColour;
+}
+bool showsMenu(const Frame& f) { return showsScreen(f, menuColour); }
+bool showsQuit(const Frame& f) { return showsScreen(f, quitColour); }
+// The field's top-right corner: no rice ball or character in these tests goes there.
+bool showsField(const Frame& f) { return f.at(470, 10) == fieldColour && f.at(2, 2) == backdropColour; }
+
+// The rice ball's opaque core lies exactly at its place, its clear rim around it.
+bool riceBallAt(const Frame& f, int x, int y) {
+    int first = riceBallRim;
+    int last = riceBallSize - 1 - riceBallRim;
+    return f.at(x + first, y + first) == riceBallColour && f.at(x + last, y + last) == riceBallColour &&
+           f.at(x + first - 1, y + first) != riceBallColour &&
+           f.at(x + first, y + first - 1) != riceBallColour &&
+           f.at(x + last + 1, y + last) != riceBallColour && f.at(x + last, y + last + 1) != riceBallColour;
+}
+
+// The character's opaque core lies exactly at its place, and no rice ball covers it.
+bool characterAt(const Frame& f, int x, int y) {
+    int first = characterRing;
+    int last = characterSize - 1 - characterRing;
+    int middle = characterSize / 2;
+    return f.at(x + first, y + first) == characterColour && f.at(x + last, y + last) == characterColour &&
+           f.at(x + middle, y + middle) == characterColour &&
+           f.at(x + first - 1, y + first) != characterColour &&
+           f.at(x + last + 1, y + last) != characterColour;
+}
+
+bool whiteish(const Rgb& p) { return p.red >= 200 && p.green >= 200 && p.blue >= 200; }
+
+int whitePixels(const Frame& f, int top, int bottom) {
+    int count = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = columnLeft; x < clientWidth; ++x) count += whiteish(f.at(x, y)) ? 1 : 0;
+    return count;
+}
+
+// Enough white in the table's first and last rows to say the column is being drawn.
+bool showsText(const Frame& f) {
+    return whitePixels(f, textRows[0], textRows[0] + textHeight) > 0 &&
+           whitePixels(f, 455, 455 + textHeight) > 0;
+}
+
+// Each row of the table holds white text; the gaps between them show only the background.
+void expectTextRows(const Frame& f, Rgb background) {
+    for (int row : textRows)
+        EXPECT_GE(whitePixels(f, row, row + textHeight), 5) << "no white text in the row at y=" << row;
+    for (const RowSpan& gap : textGaps)
+        EXPECT_TRUE(frameMatches(f, columnLeft, gap.first, clientWidth, gap.last + 1,
+                                 [background](int, int) { return background; }))
+            << "rows " << gap.first << ".." << gap.last << " of the column";
+}
+
+class GameEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(startSession(s), ""); }
+
+    // On failure, shows what the game said and saves the last frame read.
+    void TearDown() override {
+        if (!HasFailure()) return;
+        std::cout << "--- game log ---\n" << readLog(s.dir.path + "/game.log") << "--- end ---\n";
+        if (s.last.pixels.empty()) return;
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "." + info->name();
+        for (char& c : name) c = (c == '/' ? '_' : c);
+        std::error_code ignored;
+        std::filesystem::create_directories(E2E_FAILURE_DIR, ignored);
+        std::string path = std::string(E2E_FAILURE_DIR) + "/" + name + ".png";
+        if (saveFrame(s.last, path)) std::cout << "last frame read: " << path << "\n";
+    }
+
+    void launch(bool withPictures = true) {
+        if (withPictures) {
+            ASSERT_EQ(writeTestPictures(s.dir.path), "");
+        }
+        ASSERT_EQ(launchGame(s), "");
+    }
+
+    void startPlaying() {
+        ASSERT_TRUE(waitForFrame(s, showsMenu)) << "the menu never showed";
+        // The pointer rests over the text column, away from anything the tests look at.
+        movePointer(s.x, 600, 300);
+        ASSERT_TRUE(holdKeyUntil(s, XK_space, showsField)) << "a key did not start play";
+    }
+
+    void expectExit(int status, std::chrono::milliseconds timeout = patience) {
+        std::optional<int> got = waitForExit(s.game, timeout);
+        ASSERT_TRUE(got.has_value()) << "the game did not exit in time and was killed";
+        EXPECT_EQ(*got, status);
+    }
+
+    // Esc on the quit screen ends the game; the key stays down until it has.
+    void pressEscapeToExit() {
+        setKey(s.x, XK_Escape, true);
+        expectExit(0);
+        setKey(s.x, XK_Escape, false);
+    }
+
+    Session s;
+};
+
+TEST_F(GameEndToEnd, MenuShowsTitleSizeAndPicturesComposed) {
+    ASSERT_NO_FATAL_FAILURE(launch());
+    EXPECT_EQ(windowTitle(s.x), gameTitle);
+    int width = 0;
+    int height = 0;
+    windowSize(s.x, width, height);
+    EXPECT_EQ(width, clientWidth);
+    EXPECT_EQ(height, clientHeight);
+    EXPECT_TRUE(acceptsDeleteWindow(s.x)) << "a window manager's close box would not reach the game";
+
+    ASSERT_TRUE(waitForFrame(s, showsMenu)) << "the menu never showed";
+    // Menu copied opaque over the field, the backdrop around it, and no text anywhere.
+    EXPECT_TRUE(frameMatches(s.last, 0, 0, clientWidth, clientHeight, screenOver(menuColour)));
+
+    // Esc on the menu goes straight to the quit question, and Esc there ends the game.
+    ASSERT_TRUE(holdKeyUntil(s, XK_Escape, showsQuit));
+    letFramesPass();
+    pressEscapeToExit();
+}
+
+TEST_F(GameEndToEnd, PlayClickChaseClampAndQuit) {
+    ASSERT_NO_FATAL_FAILURE(launch());
+    ASSERT_NO_FATAL_FAILURE(startPlaying());
+
+    // Before any click: the field over the backdrop, the character alone at its start,
+    // blended by its alpha: every pixel left of the text column as expected.
+    ASSERT_TRUE(waitForFrame(s, [](const Frame& f) { return characterAt(f, characterStartX, characterStartY); }));
+    auto playScene = [](int x, int y) {
+        int cx = x - characterStartX;
+        int cy = y - characterStartY;
+        Rgb under = fieldOrBackdrop(x, y);
+        if (!inSquare(cx, cy, 0, 0, characterSize)) return under;
+        int d = std::min(std::min(cx, cy), std::min(characterSize - 1 - cx, characterSize - 1 - cy));
+        if (d < characterRim) return under;
+        if (d < characterRing) return blend(characterColour, characterHalfAlpha, under);
+        return characterColour;
+    };
+    EXPECT_TRUE(frameMatches(s.last, 0, 0, columnLeft, clientHeight, playScene, 3));
+
+    // A click places the rice ball at the pointer; the character walks there at 60 px/s
+    // (one step per frame at level 1) and eats it.
+    constexpr int targetX = 200;
+    constexpr int targetY = characterStartY;
+    ASSERT_TRUE(holdClickUntil(s, targetX, targetY, [](const Frame& f) { return riceBallAt(f, targetX, targetY); }))
+        << "the click placed no rice ball at (" << targetX << "," << targetY << ")";
+    auto chaseStart = Clock::now();
+    ASSERT_TRUE(waitForFrame(s, [](const Frame& f) { return characterAt(f, targetX, targetY); }))
+        << "the character never reached the rice ball";
+    double seconds = std::chrono::duration<double>(Clock::now() - chaseStart).count();
+    std::cout << "120 px chase took " << seconds << " s (2.0 s at 60 frames per second)\n";
+    EXPECT_GT(seconds, 1.5) << "the character ran faster than one pixel per frame at 60 Hz";
+    EXPECT_LT(seconds, 5.0) << "the character ran far slower than one pixel per frame at 60 Hz";
+    EXPECT_FALSE(riceBallAt(s.last, targetX, targetY)) << "the eaten rice ball is still drawn";
+
+    // Presses inside the window but outside the field put the rice ball on the bound.
+    struct Clamp {
+        int x, y, wantX, wantY;
+    };
+    for (Clamp c : {Clamp{600, 470, fieldMax, fieldMax}, Clamp{2, 2, fieldMin, fieldMin}}) {
+        EXPECT_TRUE(holdClickUntil(s, c.x, c.y, [c](const Frame& f) { return riceBallAt(f, c.wantX, c.wantY); }))
+            << "a click at (" << c.x << "," << c.y << ") did not put the rice ball at (" << c.wantX << ","
+            << c.wantY << ")";
+    }
+
+    // Esc asks; its picture is copied opaque and the text column is gone.
+    setKey(s.x, XK_Escape, true);
+    ASSERT_TRUE(waitForFrame(s, showsQuit)) << "Esc did not open the quit screen";
+    EXPECT_TRUE(frameMatches(s.last, 0, 0, clientWidth, clientHeight, screenOver(quitColour)));
+    // Holding that Esc on is not a second press: the game keeps asking.
+    letFramesPass();
+    setKey(s.x, XK_Escape, false);
+    letFramesPass();
+    ASSERT_TRUE(gameRunning(s.game)) << "an Esc held from play into the quit screen ended the game";
+    // Any other key goes back to play, where Esc asks again and a second Esc ends the game.
+    ASSERT_TRUE(holdKeyUntil(s, XK_space, showsField)) << "a key on the quit screen did not resume play";
+    ASSERT_TRUE(holdKeyUntil(s, XK_Escape, showsQuit));
+    letFramesPass();
+    pressEscapeToExit();
+}
+
+TEST_F(GameEndToEnd, ClickOnMenuStartsPlayAndPlacesRiceBall) {
+    ASSERT_NO_FATAL_FAILURE(launch());
+    ASSERT_TRUE(waitForFrame(s, showsMenu));
+    EXPECT_TRUE(holdClickUntil(s, 150, 100, [](const Frame& f) { return showsField(f) && riceBallAt(f, 150, 100); }));
+    sendDeleteWindow(s.x);
+    expectExit(0);
+}
+
+TEST_F(GameEndToEnd, TextColumnShowsOnlyWhilePlaying) {
+    ASSERT_NO_FATAL_FAILURE(launch());
+    ASSERT_TRUE(waitForFrame(s, showsMenu));
+    auto backdrop = [](int, int) { return backdropColour; };
+    EXPECT_TRUE(frameMatches(s.last, columnLeft, 0, clientWidth, clientHeight, backdrop)) << "text on the menu";
+
+    ASSERT_NO_FATAL_FAILURE(startPlaying());
+    ASSERT_TRUE(waitForFrame(s, showsText)) << "no text in the column while playing";
+    expectTextRows(s.last, backdropColour);
+
+    ASSERT_TRUE(holdKeyUntil(s, XK_Escape, showsQuit));
+    EXPECT_TRUE(frameMatches(s.last, columnLeft, 0, clientWidth, clientHeight, backdrop)) << "text on the quit screen";
+    letFramesPass();
+    pressEscapeToExit();
+}
+
+TEST_F(GameEndToEnd, MissingImageFolderStillRunsOnBlack) {
+    ASSERT_NO_FATAL_FAILURE(launch(false));
+    auto allBlack = [](int, int) { return black; };
+    // A window not yet drawn is black too, so the menu alone proves little; the text that
+    // comes with a key and goes with Esc shows that the game draws every frame.
+    EXPECT_TRUE(waitForFrame(s, [&](const Frame& f) {
+        return frameMatches(f, 0, 0, clientWidth, clientHeight, allBlack);
+    })) << "the menu without pictures is not black";
+
+    movePointer(s.x, 600, 300);
+    ASSERT_TRUE(holdKeyUntil(s, XK_space, showsText)) << "no text column after a key on the menu";
+    EXPECT_TRUE(frameMatches(s.last, 0, 0, columnLeft, clientHeight, allBlack));
+    expectTextRows(s.last, black);
+
+    ASSERT_TRUE(holdKeyUntil(s, XK_Escape, [](const Frame& f) { return !showsText(f); }))
+        << "the text stayed after Esc";
+    EXPECT_TRUE(frameMatches(s.last, 0, 0, clientWidth, clientHeight, allBlack));
+    letFramesPass();
+    pressEscapeToExit();
+}
+
+enum class Screen { Menu, Playing, QuitConfirm };
+
+class CloseWindow : public GameEndToEnd, public ::testing::WithParamInterface<Screen> {};
+
+TEST_P(CloseWindow, ExitsWithZero) {
+    ASSERT_NO_FATAL_FAILURE(launch());
+    ASSERT_TRUE(waitForFrame(s, showsMenu));
+    if (GetParam() == Screen::Playing) {
+        ASSERT_NO_FATAL_FAILURE(startPlaying());
+    }
+    if (GetParam() == Screen::QuitConfirm) {
+        ASSERT_TRUE(holdKeyUntil(s, XK_Escape, showsQuit));
+    }
+    sendDeleteWindow(s.x);
+    expectExit(0);
+}
+
+std::string screenName(const ::testing::TestParamInfo<Screen>& info) {
+    switch (info.param) {
+    case Screen::Menu:
+        return "Menu";
+    case Screen::Playing:
+        return "Playing";
+    case Screen::QuitConfirm:
+        return "QuitConfirm";
+    }
+    return "Unknown";
+}
+
+INSTANTIATE_TEST_SUITE_P(OnEachScreen, CloseWindow,
+                         ::testing::Values(Screen::Menu, Screen::Playing, Screen::QuitConfirm), screenName);
+
+class Signal : public GameEndToEnd, public ::testing::WithParamInterface<int> {};
+
+TEST_P(Signal, WhilePlayingExitsWithZero) {
+    ASSERT_NO_FATAL_FAILURE(launch());
+    ASSERT_NO_FATAL_FAILURE(startPlaying());
+    ASSERT_EQ(kill(s.game.pid, GetParam()), 0);
+    expectExit(0);
+}
+
+INSTANTIATE_TEST_SUITE_P(InterruptAndTerminate, Signal, ::testing::Values(SIGINT, SIGTERM),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(info.param == SIGINT ? "SIGINT" : "SIGTERM");
+                         });
+
+// No X server at all: the game must fail at once with -1, not run on an invisible driver.
+class NoDisplay : public ::testing::TestWithParam<std::optional<std::string>> {};
+
+TEST_P(NoDisplay, ExitsWith255Quickly) {
+    TempDir dir;
+    ASSERT_EQ(makeTempDir(dir), "");
+    ASSERT_EQ(writeTestPictures(dir.path), "");
+    GameProcess game;
+    ASSERT_EQ(startGame(game, dir.path, GetParam(), dir.path + "/game.log"), "");
+    std::optional<int> status = waitForExit(game, 5s);
+    ASSERT_TRUE(status.has_value()) << "still running after 5 s without a display";
+    EXPECT_EQ(*status, 255) << readLog(dir.path + "/game.log");
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, NoDisplay,
+                         ::testing::Values(std::nullopt, std::optional<std::string>(""),
+                                           std::optional<std::string>(":99999")),
+                         [](const ::testing::TestParamInfo<std::optional<std::string>>& info) {
+                             if (!info.param) return std::string("Unset");
+                             return std::string(info.param->empty() ? "Empty" : "NoServer");
+                         });
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,53 @@
+// Child processes for the end-to-end tests: a private Xvfb and the game itself.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+namespace e2e {
+
+// A private X server on a display number it chose itself, so parallel runs never collide.
+// Killed and reaped when this goes away.
+struct XServer {
+    pid_t pid = -1;
+    std::string display;  // ":N"
+    XServer() = default;
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+    ~XServer();
+};
+
+// Starts `Xvfb -displayfd` with an 800x600x24 screen and waits until it names its display.
+// Its output goes to logPath. Returns an empty string, or what went wrong.
+std::string startXServer(XServer& server, const std::string& logPath);
+
+// The game binary, started in its own working directory. Killed and reaped if it is
+// still running when this goes away, so no test leaves a game behind.
+struct GameProcess {
+    pid_t pid = -1;
+    std::string logPath;
+    GameProcess() = default;
+    GameProcess(const GameProcess&) = delete;
+    GameProcess& operator=(const GameProcess&) = delete;
+    ~GameProcess();
+};
+
+// Starts the game with cwd = workDir. display: the DISPLAY to give it; nullopt leaves
+// DISPLAY unset. Its stdout and stderr go to logPath. Returns "", or what went wrong.
+std::string startGame(GameProcess& game, const std::string& workDir,
+                      const std::optional<std::string>& display, const std::string& logPath);
+
+// True while the game has not exited.
+bool gameRunning(GameProcess& game);
+
+// Waits for the game to end and returns its exit status (0..255), or -N when signal N
+// ended it. When the time runs out the game is killed and nullopt is returned.
+std::optional<int> waitForExit(GameProcess& game, std::chrono::milliseconds timeout);
+
+// Reads a whole text file, for showing a child's log when a test fails.
+std::string readLog(const std::string& path);
+
+}  // namespace e2e

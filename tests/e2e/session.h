@@ -1,0 +1,62 @@
+// One end-to-end session: a temp folder, a private Xvfb, the running game and our X connection.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+#include "processes.h"
+#include "xClient.h"
+
+namespace e2e {
+
+using namespace std::chrono_literals;
+
+constexpr int clientWidth = 640;
+constexpr int clientHeight = 480;
+constexpr const char* gameTitle = "ミルフェダ";
+// No wait in these tests should come near this unless the game is stuck.
+constexpr std::chrono::milliseconds patience = 10s;
+
+// A fresh folder under $TMPDIR (or /tmp), removed with everything in it at the end.
+struct TempDir {
+    std::string path;
+    TempDir() = default;
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    ~TempDir();
+};
+std::string makeTempDir(TempDir& dir);
+
+// Members are torn down in reverse order: our connection closes before the game is
+// killed, the game before its X server, and the folder last.
+struct Session {
+    TempDir dir;
+    XServer server;
+    GameProcess game;
+    XClient x;
+    Frame last;  // the last frame read, kept to show what the screen held when a wait failed
+};
+
+// Makes the temp folder, starts Xvfb and connects to it. Returns "" or the fault.
+std::string startSession(Session& session);
+// Starts the game in the temp folder on the session's display and waits for its window.
+std::string launchGame(Session& session);
+
+// Reads the whole client area until check holds. False when patience runs out, the game
+// exits or the window can no longer be read; session.last then holds the last frame seen.
+bool waitForFrame(Session& session, const std::function<bool(const Frame&)>& check,
+                  std::chrono::milliseconds timeout = patience);
+
+// Holds a key, or the left button at a client position, until check holds, then releases.
+bool holdKeyUntil(Session& session, unsigned long keysym, const std::function<bool(const Frame&)>& check);
+bool holdClickUntil(Session& session, int x, int y, const std::function<bool(const Frame&)>& check);
+
+// The game samples the keyboard once per frame, so a key released and pressed again
+// within one frame would look held; this lets a few frames pass with the keys up.
+void letFramesPass();
+
+// Saves a frame as a PNG. False on failure.
+bool saveFrame(const Frame& frame, const std::string& path);
+
+}  // namespace e2e
