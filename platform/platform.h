@@ -13,7 +13,8 @@ using Colour = std::uint32_t;
 constexpr GraphicHandle noPicture = -1;
 constexpr int backBuffer = -2;
 
-// Start-up settings, called by runGame before init(). Results are 0; the game ignores them.
+// Start-up settings, called by runGame before init(). Results are 0, or -1 for a setting
+// this platform cannot take (full screen, a size of 0); the game ignores them.
 // Window client size in pixels; colour bits and refresh rate are requests only.
 int setGraphicsMode(int width, int height, int colourBits, int refreshRate);
 // 1 = windowed, 0 = full screen.
@@ -65,6 +66,7 @@ constexpr int keyCapsLock = 58;
 constexpr int keyKana = 112;
 constexpr int keyKanji = 148;
 // Fills one byte per key code: 1 = down, 0 = up. Called once per frame by the screen step.
+// A key tapped and released within this frame reads as down, so a quick tap is not lost.
 int fetchKeyStates(char keyStates[keyCount]);
 
 // Sources for anyInput; the game passes all three together.
@@ -76,7 +78,8 @@ constexpr int inputMouse = 4;
 int anyInput(int sources);
 
 constexpr int mouseLeft = 1;
-// Bit mask of the mouse buttons now down (bit 0 = left), wherever the pointer is.
+// Bit mask of the mouse buttons now down (bit 0 = left, 1 = right, 2 = middle), wherever
+// the pointer is; a click begun and ended within this frame counts as down too.
 int mouseButtons();
 // The pointer in client-area pixels; outside the window while a button is held.
 int pointerPosition(int* x, int* y);

@@ -1,0 +1,39 @@
+// Frame pacing arithmetic for flip: the deadline grid and the vsync watch.
+#include "platform/framePacing.h"
+
+namespace platform {
+
+std::int64_t refreshPeriodNs(int refreshRateHz) {
+    constexpr int fallbackHz = 60;
+    // Below 24 Hz or above 1000 Hz the figure is a driver's placeholder, not a display.
+    const int hz = refreshRateHz >= 24 && refreshRateHz <= 1000 ? refreshRateHz : fallbackHz;
+    return 1000000000LL / hz;
+}
+
+std::int64_t nextFrameDeadline(FrameGrid& grid, std::int64_t nowNs) {
+    std::int64_t deadline = grid.nextNs;
+    const bool unanchored = deadline == 0;
+    const bool stalled = nowNs - deadline >= grid.periodNs;
+    // A deadline more than a period ahead can only come from a changed period.
+    const bool stale = deadline - nowNs > grid.periodNs;
+    if (unanchored || stalled || stale) deadline = nowNs;
+    grid.nextNs = deadline + grid.periodNs;
+    return deadline;
+}
+
+bool presentsOutrunDisplay(PresentWatch& watch, std::int64_t nowNs, std::int64_t periodNs) {
+    constexpr int windowFrames = 60;
+    if (watch.windowStartNs == 0) {
+        watch.windowStartNs = nowNs;
+        return false;
+    }
+    if (++watch.frames < windowFrames) return false;
+    const std::int64_t elapsed = nowNs - watch.windowStartNs;
+    watch.windowStartNs = nowNs;
+    watch.frames = 0;
+    // 3 % leaves room for a rate rounded to whole hertz, and still catches an imitation of
+    // vsync that sleeps 16 ms (62.5 frames a second against 60).
+    return elapsed * 100 < periodNs * windowFrames * 97;
+}
+
+}  // namespace platform

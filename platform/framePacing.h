@@ -1,0 +1,37 @@
+// Frame pacing arithmetic: a fixed grid of absolute deadlines, and the check that tells
+// whether presenting really waits for the display. Pure, so it is tested without a screen.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+// Nanoseconds per frame for a display refresh rate in Hz; 60 Hz when the rate is unknown
+// (0) or not believable.
+std::int64_t refreshPeriodNs(int refreshRateHz);
+
+// Deadlines one period apart. nextNs 0 means "not anchored": the next frame starts a grid.
+struct FrameGrid {
+    std::int64_t periodNs = 0;
+    std::int64_t nextNs = 0;
+};
+
+// Called once per frame just after presenting, with the time now. Returns the absolute
+// time to sleep until before the next frame may begin (at or before nowNs: no sleep) and
+// moves the grid on. A frame late by less than a period keeps the grid, so the next one
+// catches up; a frame late by a period or more (a stall, a wait while inactive) anchors a
+// new grid at nowNs, so the game never runs frames back to back to make up lost time.
+std::int64_t nextFrameDeadline(FrameGrid& grid, std::int64_t nowNs);
+
+// Counts presents over windows of 60 frames. A window that passes much faster than the
+// refresh rate means presenting does not wait for the display (vsync asked for but not done).
+struct PresentWatch {
+    std::int64_t windowStartNs = 0;  // 0 until the first present
+    int frames = 0;
+};
+
+// Called once per frame just after presenting; true when the window just completed shows
+// presents running more than 3 % faster than the refresh rate.
+bool presentsOutrunDisplay(PresentWatch& watch, std::int64_t nowNs, std::int64_t periodNs);
+
+}  // namespace platform

@@ -1,0 +1,80 @@
+// PNG reading through libpng's simplified API, which turns libpng's errors into a false
+// result instead of a longjmp across our objects.
+#include "platform/pngDecode.h"
+
+#include <fcntl.h>
+#include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/sjis.h"
+
+namespace platform {
+
+bool decodePng(const unsigned char* data, std::size_t size, PngPixels& out) {
+    if (data == nullptr || size == 0) return false;
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    // On failure libpng has already freed the image's internals.
+    if (!png_image_begin_read_from_memory(&image, data, size)) return false;
+
+    // libpng itself allows a million pixels a side, so the header is judged here, before
+    // anything the size of the picture is allocated.
+    const long width = image.width;
+    const long height = image.height;
+    if (width < 1 || height < 1 || width > maxPictureSide || height > maxPictureSide ||
+        width * height > maxPicturePixels) {
+        png_image_free(&image);
+        return false;
+    }
+
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<unsigned char> rgba(PNG_IMAGE_SIZE(image));
+    const bool decoded = png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr) != 0;
+    png_image_free(&image);
+    if (!decoded) return false;
+
+    out.width = static_cast<int>(width);
+    out.height = static_cast<int>(height);
+    out.rgba = std::move(rgba);
+    return true;
+}
+
+bool readPngFile(const char* path, PngPixels& out) {
+    // Non-blocking so that a pipe with a picture's name cannot hold the open for ever.
+    const int fd = open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return false;
+
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0 ||
+        info.st_size > maxPictureFileBytes) {
+        close(fd);
+        return false;
+    }
+
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(info.st_size));
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;  // shrunk while reading: the decoder judges what is there
+        got += static_cast<std::size_t>(n);
+    }
+    close(fd);
+    return decodePng(bytes.data(), got, out);
+}
+
+bool readPngFileSjis(const char* sjisPath, PngPixels& out) {
+    // Shift-JIS takes at most 2 bytes where UTF-8 takes 3, so 4 KiB holds any real path.
+    char utf8Path[4096];
+    struct stat info;
+    if (sjisToUtf8(sjisPath, utf8Path, sizeof utf8Path) && stat(utf8Path, &info) == 0)
+        return readPngFile(utf8Path, out);
+    return readPngFile(sjisPath, out);
+}
+
+}  // namespace platform

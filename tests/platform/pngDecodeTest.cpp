@@ -1,0 +1,290 @@
+// PNG reading: exact pixels from good files; damaged, hostile and odd files refused.
+#include "platform/pngDecode.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <new>
+#include <vector>
+
+// The largest single allocation through operator new since the last reset: a decoder that
+// trusts a hostile header shows here as one huge request.
+static std::size_t largestAllocation = 0;
+
+// GCC takes the free() below for a mismatch with new; it is the pair of this malloc.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    if (size > largestAllocation) largestAllocation = size;
+    if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
+    throw std::bad_alloc();
+}
+void operator delete(void* block) noexcept { std::free(block); }
+void operator delete(void* block, std::size_t) noexcept { std::free(block); }
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+using platform::PngPixels;
+
+// Pixels in the given simplified-API format, encoded with libpng's own writer.
+Bytes encodePng(int width, int height, const Bytes& pixels, png_uint_32 format) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = format;
+    png_alloc_size_t size = 0;
+    EXPECT_TRUE(png_image_write_get_memory_size(image, size, 0, pixels.data(), 0, nullptr));
+    Bytes png(size);
+    EXPECT_TRUE(png_image_write_to_memory(&image, png.data(), &size, 0, pixels.data(), 0, nullptr));
+    png.resize(size);
+    return png;
+}
+
+// Every channel different and every alpha level present, so a swapped or dropped channel,
+// premultiplied alpha or a row out of place all show.
+Bytes noiseRgba(int width, int height) {
+    Bytes pixels(static_cast<std::size_t>(width) * height * 4);
+    std::uint32_t seed = 12345;
+    for (unsigned char& byte : pixels) {
+        seed = seed * 1103515245u + 12345u;
+        byte = static_cast<unsigned char>(seed >> 16);
+    }
+    return pixels;
+}
+
+struct Chunk {
+    std::size_t offset;  // of its length field
+    std::uint32_t length;
+};
+
+std::uint32_t readBigEndian(const Bytes& png, std::size_t at) {
+    return std::uint32_t{png[at]} << 24 | std::uint32_t{png[at + 1]} << 16 |
+           std::uint32_t{png[at + 2]} << 8 | png[at + 3];
+}
+
+void writeBigEndian(Bytes& png, std::size_t at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) png[at + i] = static_cast<unsigned char>(value >> (24 - 8 * i));
+}
+
+Chunk findChunk(const Bytes& png, const char* type) {
+    for (std::size_t at = 8; at + 12 <= png.size();) {
+        const std::uint32_t length = readBigEndian(png, at);
+        if (std::memcmp(&png[at + 4], type, 4) == 0) return Chunk{at, length};
+        at += 12 + length;
+    }
+    ADD_FAILURE() << "no " << type << " chunk";
+    return Chunk{0, 0};
+}
+
+// Recomputes a chunk's CRC after its data were patched, so only the patch is at fault.
+void fixCrc(Bytes& png, const Chunk& chunk) {
+    const std::size_t typeAt = chunk.offset + 4;
+    const uLong crc = crc32(0L, &png[typeAt], 4 + chunk.length);
+    writeBigEndian(png, typeAt + 4 + chunk.length, static_cast<std::uint32_t>(crc));
+}
+
+Bytes withHeaderSize(Bytes png, std::uint32_t width, std::uint32_t height) {
+    const Chunk header = findChunk(png, "IHDR");
+    writeBigEndian(png, header.offset + 8, width);
+    writeBigEndian(png, header.offset + 12, height);
+    fixCrc(png, header);
+    return png;
+}
+
+const int goodWidth = 16;
+const int goodHeight = 16;
+const Bytes goodPixels = noiseRgba(goodWidth, goodHeight);
+const Bytes goodPng = encodePng(goodWidth, goodHeight, goodPixels, PNG_FORMAT_RGBA);
+
+bool decode(const Bytes& png, PngPixels& out) { return platform::decodePng(png.data(), png.size(), out); }
+
+TEST(DecodePng, GivesTheExactPixelsOfEachKindOfPicture) {
+    const Bytes rgb = {255, 0, 0, 0, 255, 0, 0, 0, 255, 10, 20, 30, 0, 0, 0, 255, 255, 255};
+    const Bytes gray = {0, 1, 127, 128, 254, 255};
+    struct Case {
+        const char* name;
+        int width;
+        int height;
+        Bytes pixels;
+        png_uint_32 format;
+        Bytes expected;
+    };
+    const Case cases[] = {
+        {"rgba with every alpha level", goodWidth, goodHeight, goodPixels, PNG_FORMAT_RGBA, goodPixels},
+        {"rgb is opaque", 3, 2, rgb, PNG_FORMAT_RGB,
+         {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255,
+          10, 20, 30, 255, 0, 0, 0, 255, 255, 255, 255, 255}},
+        {"gray spreads to all three channels", 2, 3, gray, PNG_FORMAT_GRAY,
+         {0, 0, 0, 255, 1, 1, 1, 255, 127, 127, 127, 255,
+          128, 128, 128, 255, 254, 254, 254, 255, 255, 255, 255, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PngPixels out;
+        ASSERT_TRUE(decode(encodePng(c.width, c.height, c.pixels, c.format), out));
+        EXPECT_EQ(out.width, c.width);
+        EXPECT_EQ(out.height, c.height);
+        EXPECT_EQ(out.rgba, c.expected);
+    }
+}
+
+TEST(DecodePng, RefusesEveryCutThatLosesPixelData) {
+    const Chunk data = findChunk(goodPng, "IDAT");
+    const std::size_t dataEnd = data.offset + 12 + data.length;  // through its CRC
+    for (std::size_t length = 0; length < dataEnd; ++length) {
+        PngPixels out;
+        EXPECT_FALSE(platform::decodePng(goodPng.data(), length, out)) << "cut at " << length;
+    }
+}
+
+TEST(DecodePng, RefusesDamagedAndHostileHeadersBeforeAllocating) {
+    auto damaged = [](std::function<void(Bytes&)> damage) {
+        Bytes png = goodPng;
+        damage(png);
+        return png;
+    };
+    const Chunk header = findChunk(goodPng, "IHDR");
+    const Chunk data = findChunk(goodPng, "IDAT");
+    struct Case {
+        const char* name;
+        Bytes png;
+    };
+    const Case cases[] = {
+        {"empty", {}},
+        {"wrong signature", damaged([](Bytes& png) { png[1] = 'Q'; })},
+        {"bad header CRC", damaged([&](Bytes& png) { png[header.offset + 8 + 13] ^= 1; })},
+        {"bad data CRC", damaged([&](Bytes& png) { png[data.offset + 8 + data.length] ^= 1; })},
+        {"broken deflate stream, CRC fixed", damaged([&](Bytes& png) {
+             png[data.offset + 8] ^= 0xFF;
+             fixCrc(png, data);
+         })},
+        {"zero width", withHeaderSize(goodPng, 0, goodHeight)},
+        {"zero height", withHeaderSize(goodPng, goodWidth, 0)},
+        {"100000 x 100000", withHeaderSize(goodPng, 100000, 100000)},
+        {"a side over the bound", withHeaderSize(goodPng, platform::maxPictureSide + 1, 1)},
+        {"too many pixels in all", withHeaderSize(goodPng, 2049, 2048)},
+        {"text with a picture's name", {'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g', '\n'}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PngPixels out;
+        out.width = -7;
+        largestAllocation = 0;
+        EXPECT_FALSE(decode(c.png, out));
+        EXPECT_LT(largestAllocation, 64u * 1024) << "allocated for a picture it then refused";
+        EXPECT_EQ(out.width, -7) << "a refused picture leaves the output alone";
+        EXPECT_TRUE(out.rgba.empty());
+    }
+}
+
+TEST(DecodePng, TakesSidesUpToTheBoundAndNoFurther) {
+    const int side = platform::maxPictureSide;
+    const Bytes wide = encodePng(side, 1, noiseRgba(side, 1), PNG_FORMAT_RGBA);
+    const Bytes tall = encodePng(1, side, noiseRgba(1, side), PNG_FORMAT_RGBA);
+    const Bytes tooWide = encodePng(side + 1, 1, noiseRgba(side + 1, 1), PNG_FORMAT_RGBA);
+    const Bytes tooTall = encodePng(1, side + 1, noiseRgba(1, side + 1), PNG_FORMAT_RGBA);
+    PngPixels out;
+    EXPECT_TRUE(decode(wide, out));
+    EXPECT_EQ(out.width, side);
+    EXPECT_TRUE(decode(tall, out));
+    EXPECT_EQ(out.height, side);
+    EXPECT_FALSE(decode(tooWide, out));
+    EXPECT_FALSE(decode(tooTall, out));
+}
+
+// A private folder for files, removed with everything in it.
+class PictureFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/milfeda-png-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    std::string path(const std::string& name) const { return dir + "/" + name; }
+
+    void write(const std::string& name, const Bytes& bytes) const {
+        std::ofstream file(path(name), std::ios::binary);
+        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        ASSERT_TRUE(file.good());
+    }
+
+    std::string dir;
+};
+
+TEST_F(PictureFiles, ReadsAGoodFile) {
+    write("good.png", goodPng);
+    PngPixels out;
+    ASSERT_TRUE(platform::readPngFile(path("good.png").c_str(), out));
+    EXPECT_EQ(out.rgba, goodPixels);
+}
+
+TEST_F(PictureFiles, RefusesWhatIsNoPictureFileWithoutHanging) {
+    write("empty.png", {});
+    write("text.png", {'h', 'e', 'l', 'l', 'o', '\n'});
+    write("cut.png", Bytes(goodPng.begin(), goodPng.begin() + goodPng.size() / 2));
+    ASSERT_EQ(mkdir(path("folder.png").c_str(), 0700), 0);
+    // Opening a pipe for reading would wait for a writer that never comes.
+    ASSERT_EQ(mkfifo(path("pipe.png").c_str(), 0600), 0);
+    for (const char* name : {"missing.png", "empty.png", "text.png", "cut.png", "folder.png", "pipe.png"}) {
+        SCOPED_TRACE(name);
+        PngPixels out;
+        EXPECT_FALSE(platform::readPngFile(path(name).c_str(), out));
+    }
+}
+
+TEST_F(PictureFiles, RefusesAFileOverTheSizeCapBeforeReadingIt) {
+    // The same good picture padded after its end: a little padding is read past, so only
+    // the size can be what refuses the big one.
+    auto padded = [&](const char* name, long size) {
+        write(name, goodPng);
+        ASSERT_EQ(truncate(path(name).c_str(), size), 0);
+    };
+    padded("padded.png", static_cast<long>(goodPng.size()) + 1024);
+    padded("huge.png", platform::maxPictureFileBytes + 1);
+    PngPixels out;
+    EXPECT_TRUE(platform::readPngFile(path("padded.png").c_str(), out));
+    EXPECT_FALSE(platform::readPngFile(path("huge.png").c_str(), out));
+}
+
+TEST_F(PictureFiles, FindsShiftJisNamesStoredInUtf8OrAsRawBytes) {
+    const Bytes red = encodePng(1, 1, {255, 0, 0, 255}, PNG_FORMAT_RGBA);
+    const Bytes green = encodePng(1, 1, {0, 255, 0, 255}, PNG_FORMAT_RGBA);
+    const Bytes blue = encodePng(1, 1, {0, 0, 255, 255}, PNG_FORMAT_RGBA);
+    const std::string riceBallSjis = "\x82\xa8\x82\xc9\x82\xac\x82\xe8.png";  // おにぎり.png
+    const std::string backdropSjis = "\x94\x77\x8c\x69.png";                    // 背景.png
+    const std::string quitSjis = "\x8f\x49\x97\xb9.png";                        // 終了.png
+    write("おにぎり.png", red);   // stored under its UTF-8 name only
+    write(backdropSjis, green);  // raw Shift-JIS name only, as an old archive unpacks it
+    write("終了.png", blue);      // both: the UTF-8 name wins
+    write(quitSjis, green);
+
+    struct Case {
+        std::string sjisName;
+        unsigned char red, green, blue;
+    };
+    const Case cases[] = {{riceBallSjis, 255, 0, 0}, {backdropSjis, 0, 255, 0}, {quitSjis, 0, 0, 255}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sjisName);
+        PngPixels out;
+        ASSERT_TRUE(platform::readPngFileSjis(path(c.sjisName).c_str(), out));
+        EXPECT_EQ(out.rgba, (Bytes{c.red, c.green, c.blue, 255}));
+    }
+    PngPixels out;
+    EXPECT_FALSE(platform::readPngFileSjis(path("\x83\x7c.png").c_str(), out)) << "neither exists";
+}
+
+}  // namespace
