@@ -1,0 +1,177 @@
+// What the column's ten lines cost per frame: cached lines against rasterising every frame.
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "game/hud.h"
+#include "platform/platform.h"
+#include "platform/sjis.h"
+#include "platform/text.h"
+
+namespace {
+
+constexpr int columnX = 480;
+constexpr platform::Colour white = 0xFFFFFF;
+
+// The window's size and pixel format, drawn by the software renderer as on a machine
+// without a GPU; no display is needed.
+struct Canvas {
+    Canvas() {
+        target = SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 32, SDL_PIXELFORMAT_RGB888);
+        renderer = SDL_CreateSoftwareRenderer(target);
+    }
+    ~Canvas() {
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(target);
+    }
+    SDL_Surface* target;
+    SDL_Renderer* renderer;
+};
+
+// The column's values on a given frame: at 60 frames a second the elapsed tenths change
+// every sixth frame; the level and the best values hold still, as in play.
+struct Values {
+    int elapsedTenths, level, bestTenths, bestLevel;
+};
+Values valuesAt(long frame, bool allChanging) {
+    if (allChanging) return Values{int(frame), int(frame % 1000), int(frame * 7), int(frame % 997)};
+    return Values{int(frame / 6), 3, 456, 7};
+}
+
+// The ten lines as drawHud issues them, each to the given draw function.
+template <typename Draw>
+void forEachLine(const Values& v, Draw draw) {
+    char number[4][32];
+    std::snprintf(number[0], sizeof number[0], "%d", v.elapsedTenths);
+    std::snprintf(number[1], sizeof number[1], hudText::levelFormat, v.level);
+    std::snprintf(number[2], sizeof number[2], "%d", v.bestTenths);
+    std::snprintf(number[3], sizeof number[3], hudText::levelFormat, v.bestLevel);
+    draw(5, hudText::elapsedLabel);
+    draw(25, number[0]);
+    draw(45, hudText::levelLabel);
+    draw(65, number[1]);
+    draw(105, hudText::bestLabel);
+    draw(125, hudText::elapsedLabel);
+    draw(145, number[2]);
+    draw(165, hudText::levelLabel);
+    draw(185, number[3]);
+    draw(455, hudText::quitHint);
+}
+
+void cachedFrames(benchmark::State& state, bool allChanging) {
+    Canvas canvas;
+    if (!platform::textOpen(canvas.renderer)) {
+        state.SkipWithError("no Japanese face");
+        return;
+    }
+    long frame = 0;
+    for (auto _ : state) {
+        const Values v = valuesAt(frame++, allChanging);
+        // The platform's own calls, formatting included, exactly as the game makes them.
+        platform::drawText(columnX, 5, hudText::elapsedLabel, white, 0);
+        platform::drawFormattedText(columnX, 25, white, "%d", v.elapsedTenths);
+        platform::drawText(columnX, 45, hudText::levelLabel, white, 0);
+        platform::drawFormattedText(columnX, 65, white, hudText::levelFormat, v.level);
+        platform::drawText(columnX, 105, hudText::bestLabel, white, 0);
+        platform::drawText(columnX, 125, hudText::elapsedLabel, white, 0);
+        platform::drawFormattedText(columnX, 145, white, "%d", v.bestTenths);
+        platform::drawText(columnX, 165, hudText::levelLabel, white, 0);
+        platform::drawFormattedText(columnX, 185, white, hudText::levelFormat, v.bestLevel);
+        platform::drawText(columnX, 455, hudText::quitHint, white, 0);
+        SDL_RenderFlush(canvas.renderer);
+    }
+    platform::textClose();
+}
+
+void rasterisedFrames(benchmark::State& state) {
+    Canvas canvas;
+    TTF_Init();
+    char path[4096];
+    int index = 0;
+    TTF_Font* font = platform::findJapaneseFace("IPAGothic", path, sizeof path, &index)
+                         ? TTF_OpenFontIndex(path, 16, index)
+                         : nullptr;
+    if (!font) {
+        state.SkipWithError("no Japanese face");
+        TTF_Quit();
+        return;
+    }
+    TTF_SetFontHinting(font, TTF_HINTING_MONO);
+    long frame = 0;
+    for (auto _ : state) {
+        forEachLine(valuesAt(frame++, false), [&](int y, const char* sjis) {
+            char utf8[768];
+            if (!platform::sjisToUtf8(sjis, utf8, sizeof utf8)) return;
+            SDL_Surface* line = TTF_RenderUTF8_Blended(font, utf8, SDL_Color{255, 255, 255, 255});
+            if (!line) return;
+            SDL_Texture* texture = SDL_CreateTextureFromSurface(canvas.renderer, line);
+            const SDL_Rect at{columnX, y, line->w, line->h};
+            SDL_RenderCopy(canvas.renderer, texture, nullptr, &at);
+            SDL_DestroyTexture(texture);
+            SDL_FreeSurface(line);
+        });
+        SDL_RenderFlush(canvas.renderer);
+    }
+    TTF_CloseFont(font);
+    TTF_Quit();
+}
+
+void BM_hudCachedLines(benchmark::State& state) { cachedFrames(state, false); }
+void BM_hudCachedLinesAllNumbersChanging(benchmark::State& state) { cachedFrames(state, true); }
+void BM_hudRasterisedEveryFrame(benchmark::State& state) { rasterisedFrames(state); }
+
+// Medians of five runs: other work on a shared machine moves single runs a lot.
+BENCHMARK(BM_hudCachedLines)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_hudCachedLinesAllNumbersChanging)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_hudRasterisedEveryFrame)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// Prints the usual table, then keeps each benchmark's CPU time per frame for the ratios:
+// the median where there are repetitions, else the single run.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_occurred) continue;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (median || (run.run_type == Run::RT_Iteration && run.repetitions <= 1)) {
+                cpuPerFrame[run.run_name.function_name] = run.GetAdjustedCPUTime();
+            }
+        }
+    }
+    std::map<std::string, double> cpuPerFrame;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    const auto& cpu = reporter.cpuPerFrame;
+    const auto rasterised = cpu.find("BM_hudRasterisedEveryFrame");
+    if (rasterised == cpu.end()) return 0;
+    for (const char* cached : {"BM_hudCachedLines", "BM_hudCachedLinesAllNumbersChanging"}) {
+        const auto found = cpu.find(cached);
+        if (found == cpu.end() || found->second <= 0) continue;
+        std::printf("%s: %.1f us per frame; rasterising every frame: %.1f us; ratio %.1fx\n",
+                    cached, found->second, rasterised->second, rasterised->second / found->second);
+    }
+    return 0;
+}

@@ -1,0 +1,419 @@
+// Text drawing: glyphs rasterised once, and each text line kept as a texture of its own.
+#include "text.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "platform.h"
+#include "sjis.h"
+
+namespace platform {
+
+namespace {
+
+// At the default 72 dpi a point is a pixel, so this is a 16 px em square.
+constexpr int fontPixelSize = 16;
+constexpr const char* preferredFamily = "IPAGothic";
+
+// Longest text drawn, in Shift-JIS bytes; longer text is cut at a whole character.
+constexpr std::size_t maxSjisBytes = 255;
+constexpr std::size_t sjisBufferSize = maxSjisBytes + 1;
+// Each Shift-JIS byte becomes at most three UTF-8 bytes, so a cut text always converts.
+constexpr std::size_t utf8BufferSize = maxSjisBytes * 3 + 1;
+
+// The column draws about 40 different characters; when a text brings more, the cache
+// starts over, which is correct at any point because a line keeps its own pixels.
+constexpr int glyphCapacity = 128;
+// One slot per place text is drawn; the column uses ten, so sixteen never evict in play.
+constexpr int slotCount = 16;
+// Nothing wider than the window can show.
+constexpr int lineWidthMax = 640;
+
+struct Glyph {
+    Uint32 codepoint;
+    SDL_Surface* surface;  // white, coverage in alpha; null when the face cannot draw it
+    int advance;
+    int inkLeft;   // the ink's left edge from the pen; below zero it reaches back
+    int originX;   // the pen's column in surface, which SDL_ttf widens leftward for such ink
+    int baseline;  // the baseline's row in surface, lower when ink rises above the ascent
+};
+
+struct LineSlot {
+    bool used;
+    bool composed;
+    int x;
+    int y;
+    unsigned lastUse;
+    char sjis[sjisBufferSize];  // the text as drawn last: same bytes, same pixels
+    bool drawable;              // false when those bytes were not valid Shift-JIS
+    SDL_Rect inked;             // the part of texture the text covers
+    int dirtyWidth;             // columns that may hold ink; all right of them are clear
+    Colour colour;
+    SDL_Texture* texture;  // lineWidthMax by lineRoom, made once per slot
+};
+
+struct TextState {
+    SDL_Renderer* renderer;
+    TTF_Font* font;
+    bool startedTtf;
+    int ascent;
+    int lineHeight;  // ascent plus descent: the box whose top-left is the drawing position
+    int margin;      // room above and below that box for the few glyphs reaching past it
+    int lineRoom;
+    int glyphCount;
+    Glyph glyphs[glyphCapacity];
+    unsigned drawCount;
+    LineSlot slots[slotCount];
+};
+
+TextState text;
+
+void forgetGlyphs() {
+    for (int i = 0; i < text.glyphCount; ++i) SDL_FreeSurface(text.glyphs[i].surface);
+    text.glyphCount = 0;
+}
+
+// Writes one code point as UTF-8 (at most four bytes; out has room for the NUL too).
+void encodeUtf8(Uint32 codepoint, char* out) {
+    auto* at = reinterpret_cast<unsigned char*>(out);
+    if (codepoint < 0x80) {
+        *at++ = codepoint;
+    } else if (codepoint < 0x800) {
+        *at++ = 0xC0 | (codepoint >> 6);
+        *at++ = 0x80 | (codepoint & 0x3F);
+    } else if (codepoint < 0x10000) {
+        *at++ = 0xE0 | (codepoint >> 12);
+        *at++ = 0x80 | ((codepoint >> 6) & 0x3F);
+        *at++ = 0x80 | (codepoint & 0x3F);
+    } else {
+        *at++ = 0xF0 | (codepoint >> 18);
+        *at++ = 0x80 | ((codepoint >> 12) & 0x3F);
+        *at++ = 0x80 | ((codepoint >> 6) & 0x3F);
+        *at++ = 0x80 | (codepoint & 0x3F);
+    }
+    *at = '\0';
+}
+
+// The glyph for codepoint, rendered on its first use and kept until textClose.
+const Glyph& glyphFor(Uint32 codepoint) {
+    for (int i = 0; i < text.glyphCount; ++i) {
+        if (text.glyphs[i].codepoint == codepoint) return text.glyphs[i];
+    }
+    if (text.glyphCount == glyphCapacity) forgetGlyphs();
+
+    Glyph& glyph = text.glyphs[text.glyphCount++];
+    glyph = Glyph{codepoint, nullptr, 0, 0, 0, text.ascent};
+    int minX = 0, maxX = 0, minY = 0, maxY = 0;
+    if (TTF_GlyphMetrics32(text.font, codepoint, &minX, &maxX, &minY, &maxY, &glyph.advance) == 0) {
+        glyph.inkLeft = minX;
+        glyph.originX = std::max(0, -minX);
+        glyph.baseline = text.ascent + std::max(0, maxY - text.ascent);
+    }
+    // SDL_ttf sizes a text's surface from the one-bit-hinted bitmaps, which for about a third
+    // of the kanji are a row shorter than the coverage drawn into it, and that faint last row
+    // is cut off. A second, empty line below gives it somewhere to go.
+    char twoLines[8] = {};
+    encodeUtf8(codepoint, twoLines);
+    std::strcat(twoLines, "\n ");
+    SDL_Surface* rendered =
+        TTF_RenderUTF8_Blended_Wrapped(text.font, twoLines, SDL_Color{255, 255, 255, 255}, 0);
+    if (rendered && rendered->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(rendered);
+        rendered = converted;
+    }
+    glyph.surface = rendered;
+    return glyph;
+}
+
+// Decodes one UTF-8 sequence; iconv wrote it, so only the lengths need checking.
+Uint32 nextCodepoint(const unsigned char*& at) {
+    const unsigned char lead = *at++;
+    int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+    Uint32 codepoint = extra == 3   ? lead & 0x07u
+                       : extra == 2 ? lead & 0x0Fu
+                       : extra == 1 ? lead & 0x1Fu
+                                    : lead;
+    for (; extra > 0 && (*at & 0xC0) == 0x80; --extra)
+        codepoint = (codepoint << 6) | (*at++ & 0x3Fu);
+    return codepoint;
+}
+
+// Copies a glyph's coverage with its pen at column penX and its baseline on the line's;
+// where two glyphs overlap the stronger coverage wins, so the white stays white.
+SDL_Rect paintGlyph(const Glyph& glyph, int penX, Uint8* pixels, int pitch) {
+    const SDL_Surface* source = glyph.surface;
+    const int left = penX - glyph.originX;
+    const int top = text.margin + text.ascent - glyph.baseline;
+    const int firstColumn = std::max(0, -left);
+    const int endColumn = std::min(source->w, lineWidthMax - left);
+    const int firstRow = std::max(0, -top);
+    const int endRow = std::min(source->h, text.lineRoom - top);
+    for (int row = firstRow; row < endRow; ++row) {
+        const auto* from = reinterpret_cast<const Uint32*>(
+            static_cast<const Uint8*>(source->pixels) + row * source->pitch);
+        auto* to = reinterpret_cast<Uint32*>(pixels + (top + row) * pitch);
+        for (int column = firstColumn; column < endColumn; ++column) {
+            const Uint32 alpha = from[column] & 0xFF000000u;
+            Uint32& pixel = to[left + column];
+            if (alpha > (pixel & 0xFF000000u)) pixel = alpha | 0x00FFFFFFu;
+        }
+    }
+    return SDL_Rect{left + firstColumn, top + firstRow, endColumn - firstColumn, endRow - firstRow};
+}
+
+// Redraws the slot's texture for new text: the only place glyphs are fetched or rasterised.
+// Glyph by glyph, each on its own advance, as Japanese faces set every character in a cell;
+// no kerning or ligatures, which such faces do not use.
+void composeLine(LineSlot& slot, const char* sjis) {
+    std::strcpy(slot.sjis, sjis);
+    slot.composed = true;
+    slot.inked = SDL_Rect{0, text.margin, 0, text.lineHeight};
+    char utf8[utf8BufferSize];
+    slot.drawable = sjisToUtf8(sjis, utf8, sizeof utf8);
+    if (!slot.drawable || utf8[0] == '\0') return;
+
+    // Ink reaching left of the first pen position moves the whole line right, as SDL_ttf
+    // does, so that nothing is lost at the left edge.
+    int shift = 0;
+    int right = 0;
+    int penX = 0;
+    for (const auto* at = reinterpret_cast<const unsigned char*>(utf8);
+         *at && penX < lineWidthMax;) {
+        const Glyph& glyph = glyphFor(nextCodepoint(at));
+        shift = std::max(shift, -(penX + glyph.inkLeft));
+        if (glyph.surface) right = std::max(right, penX - glyph.originX + glyph.surface->w);
+        penX += glyph.advance;
+    }
+
+    // Only the columns the old or the new text reach are touched: a short number redrawn
+    // ten times a second then clears a few dozen pixels a row, not the window's width.
+    const SDL_Rect touched{0, 0, std::min(std::max(slot.dirtyWidth, right + shift), lineWidthMax),
+                           text.lineRoom};
+    void* locked = nullptr;
+    int pitch = 0;
+    if (touched.w == 0 || SDL_LockTexture(slot.texture, &touched, &locked, &pitch) != 0) {
+        slot.composed = touched.w == 0;
+        return;
+    }
+    auto* pixels = static_cast<Uint8*>(locked);
+    // Transparent white, so the texture's colour modulation alone decides the colour.
+    for (int row = 0; row < text.lineRoom; ++row) {
+        std::fill_n(reinterpret_cast<Uint32*>(pixels + row * pitch), touched.w, 0x00FFFFFFu);
+    }
+    int top = text.margin;
+    int bottom = text.margin + text.lineHeight;
+    right = 0;
+    penX = shift;
+    for (const auto* at = reinterpret_cast<const unsigned char*>(utf8);
+         *at && penX < lineWidthMax;) {
+        const Glyph& glyph = glyphFor(nextCodepoint(at));
+        if (glyph.surface) {
+            const SDL_Rect painted = paintGlyph(glyph, penX, pixels, pitch);
+            if (painted.w > 0 && painted.h > 0) {
+                right = std::max(right, painted.x + painted.w);
+                top = std::min(top, painted.y);
+                bottom = std::max(bottom, painted.y + painted.h);
+            }
+        }
+        penX += glyph.advance;
+    }
+    SDL_UnlockTexture(slot.texture);
+    slot.dirtyWidth = right;
+    slot.inked = SDL_Rect{0, top, std::min(std::max(right, penX), lineWidthMax), bottom - top};
+}
+
+// The slot that last drew at (x, y); else an unused one, else the one unused longest.
+LineSlot* slotFor(int x, int y) {
+    LineSlot* chosen = &text.slots[0];
+    for (LineSlot& slot : text.slots) {
+        if (slot.used && slot.x == x && slot.y == y) return &slot;
+        if (chosen->used && (!slot.used || slot.lastUse < chosen->lastUse)) chosen = &slot;
+    }
+    if (!chosen->texture) {
+        chosen->texture =
+            SDL_CreateTexture(text.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                              lineWidthMax, text.lineRoom);
+        if (!chosen->texture) return nullptr;
+        SDL_SetTextureBlendMode(chosen->texture, SDL_BLENDMODE_BLEND);
+        chosen->dirtyWidth = lineWidthMax;  // a new texture's pixels are undefined
+    }
+    chosen->used = true;
+    chosen->composed = false;
+    chosen->inked = SDL_Rect{};
+    chosen->colour = 0xFFFFFFu;
+    SDL_SetTextureColorMod(chosen->texture, 255, 255, 255);
+    chosen->x = x;
+    chosen->y = y;
+    return chosen;
+}
+
+bool isLeadByte(unsigned char byte) {
+    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
+// Copies at most maxSjisBytes, never half of a two-byte character.
+void cutSjis(const char* sjis, char* out) {
+    std::size_t length = 0;
+    while (sjis[length] != '\0' && length < maxSjisBytes) {
+        if (isLeadByte(static_cast<unsigned char>(sjis[length]))) {
+            if (length + 2 > maxSjisBytes || sjis[length + 1] == '\0') break;
+            out[length] = sjis[length];
+            ++length;
+        }
+        out[length] = sjis[length];
+        ++length;
+    }
+    out[length] = '\0';
+}
+
+bool coversColumnText(FcPattern* face) {
+    FcCharSet* characters = nullptr;
+    if (FcPatternGetCharSet(face, FC_CHARSET, 0, &characters) != FcResultMatch) return false;
+    // "経", "レ" and "や": a kanji, a katakana and a hiragana the column draws.
+    for (FcChar32 codepoint : {0x7D4Cu, 0x30ECu, 0x3084u}) {
+        if (!FcCharSetHasChar(characters, codepoint)) return false;
+    }
+    return true;
+}
+
+bool hasFamily(FcPattern* face, const char* family) {
+    FcChar8* name = nullptr;
+    for (int n = 0; FcPatternGetString(face, FC_FAMILY, n, &name) == FcResultMatch; ++n) {
+        if (std::strcmp(reinterpret_cast<const char*>(name), family) == 0) return true;
+    }
+    return false;
+}
+
+bool speaksJapanese(FcPattern* face) {
+    FcLangSet* languages = nullptr;
+    if (FcPatternGetLangSet(face, FC_LANG, 0, &languages) != FcResultMatch) return false;
+    return FcLangSetHasLang(languages, reinterpret_cast<const FcChar8*>("ja")) !=
+           FcLangDifferentLang;
+}
+
+}  // namespace
+
+bool findJapaneseFace(const char* family, char* path, std::size_t pathSize, int* faceIndex) {
+    if (pathSize == 0 || !FcInit()) return false;
+    path[0] = '\0';
+    FcPattern* wanted = FcPatternCreate();
+    if (!wanted) return false;
+    if (family) FcPatternAddString(wanted, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+    FcLangSet* japanese = FcLangSetCreate();
+    FcLangSetAdd(japanese, reinterpret_cast<const FcChar8*>("ja"));
+    FcPatternAddLangSet(wanted, FC_LANG, japanese);
+    FcLangSetDestroy(japanese);
+    FcConfigSubstitute(nullptr, wanted, FcMatchPattern);
+    FcDefaultSubstitute(wanted);
+    FcResult result = FcResultNoMatch;
+    FcFontSet* candidates = FcFontSort(nullptr, wanted, FcFalse, nullptr, &result);
+    FcPatternDestroy(wanted);
+    if (!candidates) return false;
+
+    // The named family first; only when it is missing any face that covers Japanese.
+    FcPattern* chosen = nullptr;
+    for (int pass = family ? 0 : 1; pass < 2 && !chosen; ++pass) {
+        for (int i = 0; i < candidates->nfont && !chosen; ++i) {
+            FcPattern* face = candidates->fonts[i];
+            const bool fits = pass == 0 ? hasFamily(face, family) : speaksJapanese(face);
+            if (fits && coversColumnText(face)) chosen = face;
+        }
+    }
+    FcChar8* file = nullptr;
+    bool found = chosen && FcPatternGetString(chosen, FC_FILE, 0, &file) == FcResultMatch &&
+                 std::strlen(reinterpret_cast<const char*>(file)) < pathSize;
+    if (found) {
+        std::strcpy(path, reinterpret_cast<const char*>(file));
+        int index = 0;
+        if (FcPatternGetInteger(chosen, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
+        *faceIndex = index;
+    }
+    FcFontSetDestroy(candidates);
+    return found;
+}
+
+bool textOpenFace(SDL_Renderer* renderer, const char* path, int faceIndex) {
+    textClose();
+    if (!renderer || !path) return false;
+    if (!TTF_WasInit()) {
+        if (TTF_Init() != 0) return false;
+        text.startedTtf = true;
+    }
+    text.font = TTF_OpenFontIndex(path, fontPixelSize, faceIndex);
+    if (!text.font || TTF_FontHeight(text.font) <= 0) {
+        textClose();
+        return false;
+    }
+    // Hinted for one-bit output yet rasterised with coverage: strokes snap to whole pixels and
+    // stay full white, so dense kanji do not blur at 16 px; curves and diagonals keep soft edges.
+    TTF_SetFontHinting(text.font, TTF_HINTING_MONO);
+    text.renderer = renderer;
+    text.ascent = TTF_FontAscent(text.font);
+    text.lineHeight = TTF_FontHeight(text.font);
+    text.margin = text.lineHeight / 4;
+    text.lineRoom = text.lineHeight + 2 * text.margin;
+    return true;
+}
+
+bool textOpen(SDL_Renderer* renderer) {
+    char path[4096];
+    int faceIndex = 0;
+    if (!findJapaneseFace(preferredFamily, path, sizeof path, &faceIndex)) {
+        textClose();
+        return false;
+    }
+    return textOpenFace(renderer, path, faceIndex);
+}
+
+void textClose() {
+    for (LineSlot& slot : text.slots) {
+        if (slot.texture) SDL_DestroyTexture(slot.texture);
+    }
+    forgetGlyphs();
+    if (text.font) TTF_CloseFont(text.font);
+    if (text.startedTtf) TTF_Quit();
+    text = TextState{};
+}
+
+int drawText(int x, int y, const char* sjisText, Colour colour, Colour /*edgeColour*/) {
+    if (!text.font || !sjisText) return -1;
+    char sjis[sjisBufferSize];
+    cutSjis(sjisText, sjis);
+    LineSlot* slot = slotFor(x, y);
+    if (!slot) return -1;
+    slot->lastUse = ++text.drawCount;
+    // Unchanged text is the common case: no conversion, no glyph work, one copy.
+    if (!slot->composed || std::strcmp(slot->sjis, sjis) != 0) composeLine(*slot, sjis);
+    if (!slot->drawable) return -1;
+    if (slot->colour != colour) {
+        SDL_SetTextureColorMod(slot->texture, (colour >> 16) & 0xFF, (colour >> 8) & 0xFF,
+                               colour & 0xFF);
+        slot->colour = colour;
+    }
+    const SDL_Rect& inked = slot->inked;
+    if (inked.w <= 0) return 0;
+    // The texture's row margin is the line's top, which goes to y.
+    const SDL_Rect target{x, y + inked.y - text.margin, inked.w, inked.h};
+    return SDL_RenderCopy(text.renderer, slot->texture, &inked, &target) == 0 ? 0 : -1;
+}
+
+int drawFormattedText(int x, int y, Colour colour, const char* sjisFormat, ...) {
+    if (!text.font || !sjisFormat) return -1;
+    // Shift-JIS trail bytes never fall on '%', so printf reads the format as it stands.
+    char formatted[sjisBufferSize];
+    va_list values;
+    va_start(values, sjisFormat);
+    const int length = std::vsnprintf(formatted, sizeof formatted, sjisFormat, values);
+    va_end(values);
+    if (length < 0) return -1;
+    return drawText(x, y, formatted, colour, 0);
+}
+
+}  // namespace platform
