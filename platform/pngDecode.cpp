@@ -8,14 +8,39 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/sjis.h"
 
 namespace platform {
 
+namespace {
+
+std::uint32_t readBigEndian(const unsigned char* at) {
+    return std::uint32_t{at[0]} << 24 | std::uint32_t{at[1]} << 16 | std::uint32_t{at[2]} << 8 | at[3];
+}
+
+// True when every chunk up to IEND holds the data its length claims. libpng allocates a
+// chunk's buffer from the claimed length before reading it, so a few bytes claiming
+// gigabytes would have it ask for them; such a file is cut short, so it is refused here.
+bool chunksFitInData(const unsigned char* data, std::size_t size) {
+    constexpr std::size_t signatureBytes = 8;
+    constexpr std::size_t lengthAndType = 8;
+    constexpr std::size_t crcBytes = 4;
+    for (std::size_t at = signatureBytes; at + lengthAndType <= size;) {
+        const std::uint64_t length = readBigEndian(data + at);
+        if (length + crcBytes > size - at - lengthAndType) return false;
+        if (std::memcmp(data + at + 4, "IEND", 4) == 0) return true;  // what follows is not read
+        at += lengthAndType + length + crcBytes;
+    }
+    return true;  // a stub of a chunk header: libpng refuses the file itself
+}
+
+}  // namespace
+
 bool decodePng(const unsigned char* data, std::size_t size, PngPixels& out) {
-    if (data == nullptr || size == 0) return false;
+    if (data == nullptr || size == 0 || !chunksFitInData(data, size)) return false;
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;

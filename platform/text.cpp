@@ -304,7 +304,10 @@ bool findJapaneseFace(const char* family, char* path, std::size_t pathSize, int*
     if (pathSize == 0 || !FcInit()) return false;
     path[0] = '\0';
     FcPattern* wanted = FcPatternCreate();
-    if (!wanted) return false;
+    if (!wanted) {
+        FcFini();
+        return false;
+    }
     if (family) FcPatternAddString(wanted, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
     FcLangSet* japanese = FcLangSetCreate();
     FcLangSetAdd(japanese, reinterpret_cast<const FcChar8*>("ja"));
@@ -315,7 +318,10 @@ bool findJapaneseFace(const char* family, char* path, std::size_t pathSize, int*
     FcResult result = FcResultNoMatch;
     FcFontSet* candidates = FcFontSort(nullptr, wanted, FcFalse, nullptr, &result);
     FcPatternDestroy(wanted);
-    if (!candidates) return false;
+    if (!candidates) {
+        FcFini();
+        return false;
+    }
 
     // The named family first; only when it is missing any face that covers Japanese.
     FcPattern* chosen = nullptr;
@@ -336,6 +342,9 @@ bool findJapaneseFace(const char* family, char* path, std::size_t pathSize, int*
         *faceIndex = index;
     }
     FcFontSetDestroy(candidates);
+    // The face is looked up once and nothing else in the game uses fontconfig, so its
+    // configuration is given back now; held for the whole run, part of it shows as lost.
+    FcFini();
     return found;
 }
 

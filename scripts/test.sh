@@ -6,3 +6,8 @@ bash scripts/setup.sh --tests
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$(nproc)"
 ctest --test-dir build --output-on-failure -j"$(nproc)"
+# Robustness: the tests again under the sanitizers, the PNG decoder fuzzed for a minute,
+# and a played session of the game under valgrind.
+bash scripts/sanitize.sh
+bash scripts/fuzz.sh
+bash scripts/memcheck.sh

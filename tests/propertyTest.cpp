@@ -20,7 +20,8 @@ public:
         const ChaseState before = chase;
         const int levelAtStart = chase.hungerLevel;
         const bool played = screenState == Playing;
-        fake.clockMs = (fake.clockMs + frameMs) & 0x7fffffff;
+        // Unsigned, so the step past the top wraps instead of overflowing an int.
+        fake.clockMs = static_cast<int>((static_cast<unsigned>(fake.clockMs) + frameMs) & 0x7fffffffu);
         ASSERT_TRUE(runFrame());
         ++frames;
         fake.keys[platform::keyEscape] = 0;

@@ -150,7 +150,18 @@ GameProcess::~GameProcess() { stopChild(pid, SIGKILL); }
 
 std::string startGame(GameProcess& game, const std::string& workDir,
                       const std::optional<std::string>& display, const std::string& logPath) {
-    std::vector<std::string> args = {MILFEDA_BINARY};
+    // MILFEDA_E2E_WRAPPER, when set, is a command line the game runs under (valgrind, for
+    // one): its words come before the game's path, its program looked up on PATH.
+    std::vector<std::string> args;
+    const char* wrapperLine = std::getenv("MILFEDA_E2E_WRAPPER");
+    std::istringstream wrapper(wrapperLine != nullptr ? wrapperLine : "");
+    for (std::string word; wrapper >> word;) args.push_back(word);
+    if (!args.empty() && args[0].find('/') == std::string::npos) {
+        std::string program = findOnPath(args[0]);
+        if (program.empty()) return "the wrapper " + args[0] + " is not on PATH";
+        args[0] = program;
+    }
+    args.push_back(MILFEDA_BINARY);
     // The runner's own display and driver choices must not leak into the game.
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) {

@@ -103,6 +103,28 @@ Bytes withHeaderSize(Bytes png, std::uint32_t width, std::uint32_t height) {
     return png;
 }
 
+// A chunk header declaring length bytes of data, placed straight after IHDR, with only the
+// rest of the file behind it.
+Bytes withLyingChunk(Bytes png, const char* type, std::uint32_t length) {
+    const Chunk header = findChunk(png, "IHDR");
+    Bytes chunk(8);
+    writeBigEndian(chunk, 0, length);
+    std::memcpy(&chunk[4], type, 4);
+    png.insert(png.begin() + header.offset + 12 + header.length, chunk.begin(), chunk.end());
+    return png;
+}
+
+// The most address space the process has ever held, in KiB. A buffer the size of a lying
+// header shows here even when libpng frees it before touching a page of it.
+long peakAddressSpaceKib() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmPeak:", 0) == 0) return std::strtol(line.c_str() + 7, nullptr, 10);
+    ADD_FAILURE() << "no VmPeak in /proc/self/status";
+    return 0;
+}
+
 const int goodWidth = 16;
 const int goodHeight = 16;
 const Bytes goodPixels = noiseRgba(goodWidth, goodHeight);
@@ -176,14 +198,19 @@ TEST(DecodePng, RefusesDamagedAndHostileHeadersBeforeAllocating) {
         {"a side over the bound", withHeaderSize(goodPng, platform::maxPictureSide + 1, 1)},
         {"too many pixels in all", withHeaderSize(goodPng, 2049, 2048)},
         {"text with a picture's name", {'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g', '\n'}},
+        // Found by fuzzing: libpng sized its buffer for this chunk from the header alone.
+        {"a chunk claiming 1.9 GB in a file of 1 KB", withLyingChunk(goodPng, "eXIf", 0x73000071)},
+        {"a chunk claiming the most a length can say", withLyingChunk(goodPng, "zTXt", 0x7fffffff)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PngPixels out;
         out.width = -7;
         largestAllocation = 0;
+        const long peakBefore = peakAddressSpaceKib();
         EXPECT_FALSE(decode(c.png, out));
         EXPECT_LT(largestAllocation, 64u * 1024) << "allocated for a picture it then refused";
+        EXPECT_LT(peakAddressSpaceKib() - peakBefore, 64 * 1024) << "memory asked for that the file cannot fill";
         EXPECT_EQ(out.width, -7) << "a refused picture leaves the output alone";
         EXPECT_TRUE(out.rgba.empty());
     }

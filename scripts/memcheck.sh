@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Plays the real game end to end under valgrind memcheck; any memory error or definite leak fails.
+# Uses the normal build in MILFEDA_MEMCHECK_BUILD (default: build, as scripts/test.sh makes it).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build="${MILFEDA_MEMCHECK_BUILD:-build}"
+jobs="$(nproc)"
+[[ $jobs -gt 2 ]] && jobs=2
+[[ -f "$build/CMakeCache.txt" ]] || cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$build" -j"$jobs" --target milfeda e2e_tests
+
+# The wrapper line is split on blanks, so the suppressions and logs go where no path has any.
+logs="$(mktemp -d /tmp/milfeda-memcheck-XXXXXX)"
+trap 'rm -rf "$logs"' EXIT
+cp tests/sanitizers/valgrind.supp "$logs/"
+# The game exits with 99 when valgrind found anything, which fails the test that played it.
+export MILFEDA_E2E_WRAPPER="valgrind --tool=memcheck --leak-check=full --errors-for-leak-kinds=definite
+    --error-exitcode=99 --child-silent-after-fork=yes --num-callers=40 --gen-suppressions=all
+    --suppressions=$logs/valgrind.supp --log-file=$logs/memcheck.%p.log"
+
+# Two sessions, each started, played and quit with Esc Esc: one with every picture damaged,
+# one where good and bad pictures load side by side. Their waits stretch under the wrapper.
+status=0
+"$build/tests/e2e/e2e_tests" --gtest_filter='BadPictures.*' || status=$?
+
+shopt -s nullglob
+reports=("$logs"/memcheck.*.log)
+if [[ ${#reports[@]} -eq 0 ]]; then
+    echo "memcheck: valgrind wrote no report: the game never ran under it" >&2
+    exit 1
+fi
+for report in "${reports[@]}"; do
+    summary="$(grep -E 'ERROR SUMMARY|definitely lost:|indirectly lost:|suppressed:' "$report" | sed 's/^==[0-9]*== *//')"
+    echo "memcheck: $(basename "$report"): $(echo "$summary" | tr '\n' ';' | tr -s ' ')"
+    if ! grep -q 'ERROR SUMMARY: 0 errors' "$report"; then
+        cat "$report"
+        status=1
+    fi
+done
+[[ $status -eq 0 ]] || { echo "memcheck: FAILED" >&2; exit 1; }
+echo "memcheck: no memory error and no definite leak in ${#reports[@]} game run(s)"

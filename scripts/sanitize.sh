@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Builds with AddressSanitizer and UndefinedBehaviorSanitizer and runs the unit and end-to-end tests; any finding fails.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build=build-asan
+jobs="$(nproc)"
+[[ $jobs -gt 2 ]] && jobs=2
+
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMILFEDA_SANITIZE=ON -DMILFEDA_BENCH=OFF
+# The build leaves out, by itself, the tests that replace malloc (AddressSanitizer must own it)
+# and the install and package tests, which check where files go, not memory.
+cmake --build "$build" -j"$jobs"
+
+# Sanitizer runtimes read these in every process, the game started by the end-to-end tests
+# included. An allocation over 512 MB would be a bound missing somewhere, so it is a finding too.
+supp="$PWD/tests/sanitizers/lsan.supp"
+export ASAN_OPTIONS="detect_leaks=1:max_allocation_size_mb=512:allocator_may_return_null=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export LSAN_OPTIONS="suppressions=$supp:print_suppressions=0"
+ctest --test-dir "$build" --output-on-failure -j"$jobs"
