@@ -3,10 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "app/runGame.h"
 #include "app/screens.h"
 #include "fakePlatform.h"
 #include "game/chase.h"
+#include "platform/sjis.h"
+
+// The game passes Shift-JIS; tests compare in readable UTF-8.
+inline std::string utf8(const std::string& sjis) {
+    char out[256];
+    EXPECT_TRUE(platform::sjisToUtf8(sjis.c_str(), out, sizeof out)) << sjis;
+    return out;
+}
 
 inline void resetGame() {
     resetFake();

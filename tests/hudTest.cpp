@@ -3,15 +3,8 @@
 
 #include "game/hud.h"
 #include "gameHarness.h"
-#include "platform/sjis.h"
 
 namespace {
-
-std::string utf8(const std::string& sjis) {
-    char out[256];
-    EXPECT_TRUE(platform::sjisToUtf8(sjis.c_str(), out, sizeof out)) << sjis;
-    return out;
-}
 
 TEST(HudTextTest, ShiftJisBytesSayTheIntendedJapanese) {
     EXPECT_EQ(utf8(hudText::elapsedLabel), "経過時間");

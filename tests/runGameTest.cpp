@@ -1,14 +1,7 @@
 // Start-up, the loop's ways out, and a game with no pictures at all.
 #include "gameHarness.h"
-#include "platform/sjis.h"
 
 namespace {
-
-std::string utf8(const std::string& sjis) {
-    char out[256];
-    EXPECT_TRUE(platform::sjisToUtf8(sjis.c_str(), out, sizeof out)) << sjis;
-    return out;
-}
 
 TEST(RunGameTest, StartUpTitlesTheWindowLoadsSixPicturesInOrderAndMakesWhite) {
     resetGame();
