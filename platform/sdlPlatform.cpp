@@ -155,6 +155,10 @@ RendererKind chooseRenderer() {
 SDL_Renderer* createSoftwareRenderer(SDL_Window* window) {
     // "0" keeps SDL from putting an OpenGL framebuffer behind the software renderer.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Batching only pays where draws go to a GPU. Here every draw is a blit either way, and
+    // unbatched the command queue stays a few entries long instead of growing, by one heap
+    // block each time, to the most draws a frame has had, which a rising level keeps raising.
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "0");
     return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
 
@@ -367,13 +371,19 @@ bool allOpaque(const PngPixels& pixels) {
     return true;
 }
 
-// ARGB8888 is what both renderers hold natively, so drawing converts nothing per frame.
-SDL_Texture* makeTexture(PngPixels& pixels) {
+// An opaque picture is stored in the window's own pixel format, so drawing it is a straight
+// copy of rows; converting it on every draw costs the software renderer about five times as
+// much. A picture with alpha stays ARGB8888, which SDL blends into the window fastest.
+SDL_Texture* makeTexture(PngPixels& pixels, bool opaque) {
     SDL_Surface* decoded = SDL_CreateRGBSurfaceWithFormatFrom(
         pixels.rgba.data(), pixels.width, pixels.height, 32, pixels.width * 4,
         SDL_PIXELFORMAT_RGBA32);
     if (decoded == nullptr) return nullptr;
-    SDL_Surface* native = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
+    Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+    const Uint32 windowFormat = SDL_GetWindowPixelFormat(state.window);
+    if (opaque && windowFormat != SDL_PIXELFORMAT_UNKNOWN && !SDL_ISPIXELFORMAT_INDEXED(windowFormat))
+        format = windowFormat;
+    SDL_Surface* native = SDL_ConvertSurfaceFormat(decoded, format, 0);
     SDL_FreeSurface(decoded);
     if (native == nullptr) return nullptr;
     SDL_Texture* texture = SDL_CreateTextureFromSurface(state.renderer, native);
@@ -529,9 +539,10 @@ GraphicHandle loadPicture(const char* sjisPath) {
 
     PngPixels pixels;
     if (!readPngFileSjis(sjisPath, pixels)) return noPicture;
-    SDL_Texture* texture = makeTexture(pixels);
+    const bool opaque = allOpaque(pixels);
+    SDL_Texture* texture = makeTexture(pixels, opaque);
     if (texture == nullptr) return noPicture;
-    state.pictures[slot] = Picture{texture, pixels.width, pixels.height, allOpaque(pixels)};
+    state.pictures[slot] = Picture{texture, pixels.width, pixels.height, opaque};
     return slot;
 }
 

@@ -1,5 +1,6 @@
-// Measures frame pacing and cost on a real display: draws a playing frame's pictures and
-// text for some seconds and prints frames per second, frame-interval jitter, CPU and memory.
+// Frame pacing and cost of the platform alone on a real display, on synthetic pictures.
+// Draws a playing frame's pictures and text for some seconds and prints frames per second,
+// frame-interval jitter, CPU and memory.
 // Usage (under Xvfb: DISPLAY=:N): platform_pacing_bench [seconds] [expected Hz]
 #include <png.h>
 #include <sys/resource.h>

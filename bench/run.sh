@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Builds the game and its benchmarks and runs them all: the floor and the game side by side
+# in one private Xvfb (ratios, pacing, latency, allocations), then the chase step and the
+# text column alone. Prints figures only; docs/performance.md says what they mean.
+# Usage: bash bench/run.sh [--reps N] [--seconds S] [--clicks N] [--no-callgrind]
+# BUILD_DIR picks the build folder (default build-bench), JOBS the parallel compiles (default 2).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh --tests
+build=${BUILD_DIR:-build-bench}
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMILFEDA_TESTS=OFF -DMILFEDA_BENCH=ON > /dev/null
+cmake --build "$build" -j"${JOBS:-2}" --target milfeda_bench_runner chase_bench text_bench > /dev/null
+
+echo "== The game against the floor (one Xvfb, runs in alternation; takes a few minutes)"
+"$build/bench/milfeda_bench_runner" "$@"
+echo
+echo "== updateChase alone, through the fake platform"
+"$build/bench/chase_bench" --benchmark_color=false
+echo
+echo "== The text column alone: cached lines against rasterising every frame"
+"$build/bench/text_bench" --benchmark_color=false
