@@ -5,14 +5,13 @@
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 #include <png.h>
-#include <time.h>
 
-#include <cerrno>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+
+#include "pacedWindow.h"
 
 namespace {
 
@@ -95,24 +94,6 @@ std::vector<Line> makeLines(SDL_Renderer* renderer, TTF_Font* font) {
     return lines;
 }
 
-std::int64_t monotonicNs() {
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return std::int64_t{now.tv_sec} * 1000000000 + now.tv_nsec;
-}
-
-// Absolute deadlines on a 60 Hz grid, started afresh after a stall.
-void sleepToNextFrame(std::int64_t& deadlineNs) {
-    constexpr std::int64_t periodNs = 1000000000 / 60;
-    const std::int64_t now = monotonicNs();
-    if (deadlineNs == 0 || now - deadlineNs >= periodNs) deadlineNs = now;
-    timespec until{static_cast<time_t>(deadlineNs / 1000000000),
-                   static_cast<long>(deadlineNs % 1000000000)};
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
-    }
-    deadlineNs += periodNs;
-}
-
 void draw(SDL_Renderer* renderer, const Picture& picture, int x, int y) {
     const SDL_Rect place{x, y, picture.width, picture.height};
     SDL_RenderCopy(renderer, picture.texture, nullptr, &place);
@@ -122,13 +103,10 @@ void draw(SDL_Renderer* renderer, const Picture& picture, int x, int y) {
 
 int main(int argc, char** argv) {
     const int riceBallDraws = argc > 1 ? std::atoi(argv[1]) : 1;
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
-    SDL_Window* window = SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          640, 480, SDL_WINDOW_SHOWN);
-    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
-    if (!renderer) return 1;
-    const Uint32 format = SDL_GetWindowPixelFormat(window);
+    PacedWindow paced;
+    if (!openPacedWindow(paced, "floor")) return 1;
+    SDL_Renderer* renderer = paced.renderer;
+    const Uint32 format = SDL_GetWindowPixelFormat(paced.window);
 
     // The six pictures the game loads, though a playing frame draws four of them.
     const Picture character = loadPicture(renderer, format, "Image/ポムリナ改.png");
@@ -146,29 +124,17 @@ int main(int argc, char** argv) {
     }
     const std::vector<Line> lines = makeLines(renderer, font);
 
-    std::int64_t deadline = 0;
-    for (int frame = 0;; ++frame) {
-        SDL_Event event;
-        bool quitting = false;
-        while (SDL_PollEvent(&event))
-            if (event.type == SDL_QUIT) quitting = true;
-        if (quitting) break;
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
+    runPacedFrames(renderer, [&](int frame) {
         draw(renderer, backdrop, 0, 0);
         draw(renderer, field, 5, 5);
         // The character walks a pixel a frame, as at level 1.
         draw(renderer, character, 40 + frame % 300, 200);
         for (int i = 0; i < riceBallDraws; ++i) draw(renderer, riceBall, 400, 300);
         for (const Line& line : lines) SDL_RenderCopy(renderer, line.texture, nullptr, &line.place);
-        SDL_RenderPresent(renderer);
-        sleepToNextFrame(deadline);
-    }
+    });
 
     TTF_CloseFont(font);
     TTF_Quit();
-    SDL_DestroyRenderer(renderer);
-    SDL_DestroyWindow(window);
-    SDL_Quit();
+    closePacedWindow(paced);
     return 0;
 }

@@ -5,7 +5,6 @@
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -15,7 +14,10 @@
 #include <cstring>
 #include <fstream>
 #include <new>
+#include <optional>
 #include <thread>
+
+#include "processes.h"
 
 extern char** environ;
 
@@ -25,27 +27,15 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-std::vector<char*> pointers(std::vector<std::string>& strings) {
-    std::vector<char*> result;
-    for (auto& s : strings) result.push_back(s.data());
-    result.push_back(nullptr);
-    return result;
-}
-
 bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
 // Reaps the program, keeping its exit and peak memory; false while it is still running.
 bool reap(Probed& program, bool block) {
     if (program.pid <= 0) return true;
-    int raw = 0;
     rusage usage{};
-    pid_t done;
-    do {
-        done = wait4(program.pid, &raw, block ? 0 : WNOHANG, &usage);
-    } while (done < 0 && errno == EINTR);
-    if (done != program.pid) return false;
-    program.pid = -1;
-    program.exitStatus = WIFSIGNALED(raw) ? -WTERMSIG(raw) : WEXITSTATUS(raw);
+    const std::optional<int> status = e2e::reap(program.pid, block, &usage);
+    if (!status) return false;
+    program.exitStatus = *status;
     program.peakRssKb = usage.ru_maxrss;
     return true;
 }
@@ -121,22 +111,14 @@ std::string start(Probed& program, const Launch& launch) {
     env.push_back("DISPLAY=" + launch.display);
     env.push_back("LD_PRELOAD=" + launch.probeLibrary);
     env.push_back("MILFEDA_PROBE=" + launch.blockPath);
-    auto argv = pointers(args);
-    auto envp = pointers(env);
+    auto argv = e2e::pointers(args);
+    auto envp = e2e::pointers(env);
 
     const int logFd = open(launch.logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (logFd < 0) return "cannot open " + launch.logPath;
     program.spawnNs = monotonicNs();
     const pid_t pid = fork();
-    if (pid == 0) {
-        const int nullFd = open("/dev/null", O_RDONLY);
-        if (nullFd >= 0) dup2(nullFd, STDIN_FILENO);
-        dup2(logFd, STDOUT_FILENO);
-        dup2(logFd, STDERR_FILENO);
-        if (chdir(launch.workDir.c_str()) != 0) _exit(126);
-        execve(argv[0], argv.data(), envp.data());
-        _exit(127);
-    }
+    if (pid == 0) e2e::execChild(launch.workDir.c_str(), logFd, argv.data(), envp.data());
     close(logFd);
     if (pid < 0) return std::string("fork: ") + std::strerror(errno);
     program.pid = pid;

@@ -26,9 +26,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using Bytes = std::vector<unsigned char>;
 
-constexpr int columnLeft = 480;
-constexpr int textRows[] = {5, 25, 45, 65, 105, 125, 145, 165, 185, 455};
-constexpr int textHeight = 16;
 constexpr int elapsedRow = 25;  // the running chase's time, in tenths of a second
 constexpr int characterStartX = 320;
 constexpr int characterStartY = 240;
@@ -106,15 +103,6 @@ std::string writePictures(const std::string& dir, const std::vector<std::pair<Pi
         if (!error.empty()) return error;
     }
     return "";
-}
-
-bool whiteish(const Rgb& p) { return p.red >= 200 && p.green >= 200 && p.blue >= 200; }
-
-int whitePixels(const Frame& f, int top, int bottom) {
-    int count = 0;
-    for (int y = top; y < bottom; ++y)
-        for (int x = columnLeft; x < clientWidth; ++x) count += whiteish(f.at(x, y)) ? 1 : 0;
-    return count;
 }
 
 bool showsText(const Frame& f) {

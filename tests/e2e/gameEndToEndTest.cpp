@@ -30,9 +30,6 @@ constexpr int fieldMin = 5;
 constexpr int fieldMax = 443;  // where the rice ball is clamped
 constexpr int characterStartX = 320;
 constexpr int characterStartY = 240;
-constexpr int columnLeft = 480;
-constexpr int textRows[] = {5, 25, 45, 65, 105, 125, 145, 165, 185, 455};
-constexpr int textHeight = 16;
 // Rows of the column that hold no line of text: the gaps of the table.
 struct RowSpan {
     int first;
@@ -117,15 +114,6 @@ bool characterAt(const Frame& f, int x, int y) {
            f.at(x + middle, y + middle) == characterColour &&
            f.at(x + first - 1, y + first) != characterColour &&
            f.at(x + last + 1, y + last) != characterColour;
-}
-
-bool whiteish(const Rgb& p) { return p.red >= 200 && p.green >= 200 && p.blue >= 200; }
-
-int whitePixels(const Frame& f, int top, int bottom) {
-    int count = 0;
-    for (int y = top; y < bottom; ++y)
-        for (int x = columnLeft; x < clientWidth; ++x) count += whiteish(f.at(x, y)) ? 1 : 0;
-    return count;
 }
 
 // Enough white in the table's first and last rows to say the column is being drawn.

@@ -23,8 +23,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-// The argv/envp arrays are built before fork: the child may only call async-signal-safe
-// functions, so it must not allocate.
+}  // namespace
+
 std::vector<char*> pointers(std::vector<std::string>& strings) {
     std::vector<char*> result;
     for (auto& s : strings) result.push_back(s.data());
@@ -32,8 +32,7 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
     return result;
 }
 
-// Child side of a spawn: output to the log, no stdin, then exec. Never returns.
-[[noreturn]] void execChild(const char* workDir, int logFd, char** argv, char** envp) {
+void execChild(const char* workDir, int logFd, char** argv, char** envp) {
     int nullFd = open("/dev/null", O_RDONLY);
     if (nullFd >= 0) dup2(nullFd, STDIN_FILENO);
     dup2(logFd, STDOUT_FILENO);
@@ -43,19 +42,20 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
     _exit(127);
 }
 
-// Returns the exit status, -signal, or nullopt when the child is still running.
-std::optional<int> reap(pid_t& pid, bool block) {
+std::optional<int> reap(pid_t& pid, bool block, rusage* usage) {
     if (pid <= 0) return std::nullopt;
     int status = 0;
     pid_t done;
     do {
-        done = waitpid(pid, &status, block ? 0 : WNOHANG);
+        done = wait4(pid, &status, block ? 0 : WNOHANG, usage);
     } while (done < 0 && errno == EINTR);
     if (done != pid) return std::nullopt;
     pid = -1;
     // Without WUNTRACED a reaped child has either exited or been killed by a signal.
     return WIFSIGNALED(status) ? -WTERMSIG(status) : WEXITSTATUS(status);
 }
+
+namespace {
 
 std::optional<int> waitUntil(pid_t& pid, Clock::time_point deadline) {
     for (;;) {

@@ -1,11 +1,13 @@
 // Child processes for the end-to-end tests: a private Xvfb and the game itself.
 #pragma once
 
+#include <sys/resource.h>
 #include <sys/types.h>
 
 #include <chrono>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace e2e {
 
@@ -46,6 +48,19 @@ bool gameRunning(GameProcess& game);
 // Waits for the game to end and returns its exit status (0..255), or -N when signal N
 // ended it. When the time runs out the game is killed and nullopt is returned.
 std::optional<int> waitForExit(GameProcess& game, std::chrono::milliseconds timeout);
+
+// The steps of a spawn, which the bench runner's probed programs use too.
+// The argv/envp arrays for execve, built before fork: the child may only call
+// async-signal-safe functions, so it must not allocate. They point into strings.
+std::vector<char*> pointers(std::vector<std::string>& strings);
+
+// Child side of a spawn: output to the log, no stdin, cwd = workDir unless null, then exec.
+// Never returns: exit 126 when workDir is not there, 127 when the exec fails.
+[[noreturn]] void execChild(const char* workDir, int logFd, char** argv, char** envp);
+
+// Reaps the child, or only looks when block is false: its exit status, -signal, or nullopt
+// while it runs. Once reaped, pid becomes -1 and usage (when given) holds its figures.
+std::optional<int> reap(pid_t& pid, bool block, rusage* usage = nullptr);
 
 // Reads a whole text file, for showing a child's log when a test fails.
 std::string readLog(const std::string& path);

@@ -85,6 +85,17 @@ bool holdClickUntil(Session& session, int x, int y, const std::function<bool(con
 
 void letFramesPass() { std::this_thread::sleep_for(fewFrames); }
 
+int whitePixels(const Frame& frame, int top, int bottom) {
+    int count = 0;
+    for (int y = top; y < bottom; ++y) {
+        for (int x = columnLeft; x < clientWidth; ++x) {
+            const Rgb p = frame.at(x, y);
+            count += p.red >= 200 && p.green >= 200 && p.blue >= 200 ? 1 : 0;
+        }
+    }
+    return count;
+}
+
 bool saveFrame(const Frame& frame, const std::string& path) {
     std::vector<unsigned char> rgba;
     rgba.reserve(frame.pixels.size() * 4);

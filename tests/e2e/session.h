@@ -17,6 +17,10 @@ constexpr int clientHeight = 480;
 constexpr const char* gameTitle = "ミルフェダ";
 // No wait in these tests should come near this unless the game is stuck.
 constexpr std::chrono::milliseconds patience = 10s;
+// The text column right of the field: the top of each line of its table, and a line's height.
+constexpr int columnLeft = 480;
+constexpr int textRows[] = {5, 25, 45, 65, 105, 125, 145, 165, 185, 455};
+constexpr int textHeight = 16;
 
 // A fresh folder under $TMPDIR (or /tmp), removed with everything in it at the end.
 struct TempDir {
@@ -55,6 +59,10 @@ bool holdClickUntil(Session& session, int x, int y, const std::function<bool(con
 // The game samples the keyboard once per frame, so a key released and pressed again
 // within one frame would look held; this lets a few frames pass with the keys up.
 void letFramesPass();
+
+// How many pixels of the text column, rows top to bottom-1, are near white: the game's text
+// is white, over the tests' dark backdrop.
+int whitePixels(const Frame& frame, int top, int bottom);
 
 // Saves a frame as a PNG. False on failure.
 bool saveFrame(const Frame& frame, const std::string& path);
