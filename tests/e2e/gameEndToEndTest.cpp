@@ -268,6 +268,31 @@ TEST_F(GameEndToEnd, ClickOnMenuStartsPlayAndPlacesRiceBall) {
     expectExit(0);
 }
 
+TEST_F(GameEndToEnd, CapsLockAndPressesOutsideTheWindowLeaveTheMenuAlone) {
+    ASSERT_NO_FATAL_FAILURE(launch());
+    ASSERT_TRUE(waitForFrame(s, showsMenu));
+
+    setKey(s.x, XK_Caps_Lock, true);
+    letFramesPass();
+    ASSERT_TRUE(waitForFrame(s, showsMenu));
+    EXPECT_TRUE(showsMenu(s.last)) << "Caps Lock alone left the menu";
+    setKey(s.x, XK_Caps_Lock, false);
+
+    // Just beyond the bottom-right corner: the window's own pixel range ends at 639, 479.
+    movePointer(s.x, clientWidth + 1, clientHeight + 1);
+    setButton(s.x, Button1, true);
+    letFramesPass();
+    ASSERT_TRUE(waitForFrame(s, showsMenu));
+    EXPECT_TRUE(showsMenu(s.last)) << "a press outside the window left the menu";
+    setButton(s.x, Button1, false);
+    letFramesPass();
+
+    // The last pixel inside does count.
+    EXPECT_TRUE(holdClickUntil(s, clientWidth - 1, clientHeight - 1, showsField));
+    sendDeleteWindow(s.x);
+    expectExit(0);
+}
+
 TEST_F(GameEndToEnd, TextColumnShowsOnlyWhilePlaying) {
     ASSERT_NO_FATAL_FAILURE(launch());
     ASSERT_TRUE(waitForFrame(s, showsMenu));
