@@ -261,7 +261,7 @@ bool isLeadByte(unsigned char byte) {
 // Copies at most maxSjisBytes, never half of a two-byte character.
 void cutSjis(const char* sjis, char* out) {
     std::size_t length = 0;
-    while (sjis[length] != '\0' && length < maxSjisBytes) {
+    while (length < maxSjisBytes && sjis[length] != '\0') {
         if (isLeadByte(static_cast<unsigned char>(sjis[length]))) {
             if (length + 2 > maxSjisBytes || sjis[length + 1] == '\0') break;
             out[length] = sjis[length];
