@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Builds the game for the browser into build-web/site/ and serves it on http://127.0.0.1:8000/.
+#
+#   bash scripts/web.sh               build, then serve until Ctrl+C
+#   bash scripts/web.sh --build-only  build only
+#   bash scripts/web.sh --test        build, then run the browser tests in headless Chromium
+#
+# Installs what is missing with apt-get, and builds the libraries once into ~/.cache/milfeda.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+mode=serve
+case "${1:-}" in
+    "") ;;
+    --build-only) mode=build ;;
+    --test) mode=test ;;
+    *) echo "usage: bash scripts/web.sh [--build-only | --test]" >&2; exit 2 ;;
+esac
+
+source scripts/lib/debianSource.sh
+source scripts/lib/webToolchain.sh
+source scripts/lib/webDependencies.sh
+
+webInstall
+webToolchainEnv
+prefix=$(webDependencies)
+
+build=build-web
+mkdir -p "$build"
+# The face: only the characters the text column can show.
+/usr/bin/python3 scripts/lib/columnFont.py "$build/font/column.otf" "$build/font/licence.txt" >/dev/null
+
+emcmake cmake -S . -B "$build" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=MinSizeRel \
+    -DMILFEDA_WEB_PREFIX="$prefix" -DMILFEDA_WEB_FONT="$PWD/$build/font/column.otf" \
+    -DMILFEDA_TESTS="$([[ $mode == test ]] && echo ON || echo OFF)" -DMILFEDA_BENCH=OFF >/dev/null
+cmake --build "$build" -j2
+
+# What ships besides the program: the licences of everything in it, the face's included.
+{
+    echo "ミルフェダ: licences of the libraries and the face it ships with"
+    echo
+    for licence in "$build/font/licence.txt" "$prefix"/licences/*.txt; do
+        echo "==== $(basename "${licence%.txt}") ===="
+        echo
+        cat "$licence"
+        echo
+    done
+    echo "==== FreeType ===="
+    echo "Portions of this software are copyright (c) 2022 The FreeType Project (www.freetype.org). All rights reserved."
+    echo
+    echo "==== Emscripten runtime and C/C++ libraries (Debian's copyright file) ===="
+    cat /usr/share/doc/emscripten/copyright
+} > "$build/site/licences.txt"
+
+case $mode in
+    build)
+        echo "Built $build/site/" ;;
+    test)
+        (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+        MILFEDA_SITE="$PWD/$build/test-site" node --test tests/web/ ;;
+    serve)
+        echo "Serving $build/site/ on http://127.0.0.1:8000/ (Ctrl+C stops)"
+        exec /usr/bin/python3 -m http.server 8000 --bind 127.0.0.1 --directory "$build/site" ;;
+esac
