@@ -2,20 +2,17 @@
 #include "platform/platform.h"
 
 #include <SDL.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <time.h>
-#include <unistd.h>
 
 #include <cctype>
-#include <cerrno>
 #include <cstring>
 
+#include "platform/clock.h"
+#include "platform/endRequests.h"
 #include "platform/framePacing.h"
+#include "platform/internal.h"
 #include "platform/keyCodes.h"
 #include "platform/pngDecode.h"
+#include "platform/rendererProbe.h"
 #include "platform/sjis.h"
 #include "platform/text.h"
 
@@ -67,22 +64,6 @@ struct SdlPlatform {
 
 SdlPlatform state;
 
-std::int64_t monotonicNs() {
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return std::int64_t{now.tv_sec} * 1000000000 + now.tv_nsec;
-}
-
-// Sleeps to an absolute time, so a late wake-up never stretches the next frame.
-void sleepUntil(std::int64_t deadlineNs) {
-    if (deadlineNs <= monotonicNs()) return;
-    timespec until;
-    until.tv_sec = static_cast<time_t>(deadlineNs / 1000000000);
-    until.tv_nsec = static_cast<long>(deadlineNs % 1000000000);
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
-    }
-}
-
 // --- Renderer choice -------------------------------------------------------------------
 
 enum class RendererKind { software, accelerated };
@@ -96,59 +77,11 @@ bool namesSoftwareRasteriser(const char* glRenderer) {
     return false;
 }
 
-// Runs in the probe child only: asks OpenGL who draws. Nothing is released, as the child
-// ends with _exit straight after.
-bool openGlIsHardwareHere() {
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
-    SDL_Window* probe =
-        SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    if (probe == nullptr || SDL_GL_CreateContext(probe) == nullptr) return false;
-    using GetString = const unsigned char* (*)(unsigned int);
-    constexpr unsigned int glRendererName = 0x1F01;  // GL_RENDERER
-    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    const unsigned char* name = getString != nullptr ? getString(glRendererName) : nullptr;
-    return name != nullptr && !namesSoftwareRasteriser(reinterpret_cast<const char*>(name));
-}
-
-// The probe runs in a child process: a software OpenGL driver, once loaded, stays mapped
-// for the life of the process (about 60 MB), which is what choosing SDL's own software
-// renderer is meant to save. Runs before SDL_Init: the child must not share our display
-// connection. Any doubt (no answer within the time limit, a crash) means software.
-bool openGlIsHardware() {
-    int answerPipe[2];
-    if (pipe2(answerPipe, O_CLOEXEC) != 0) return false;
-    const pid_t child = fork();
-    if (child < 0) {
-        close(answerPipe[0]);
-        close(answerPipe[1]);
-        return false;
-    }
-    if (child == 0) {
-        close(answerPipe[0]);
-        const char answer = openGlIsHardwareHere() ? 'h' : 's';
-        if (write(answerPipe[1], &answer, 1) != 1) _exit(1);
-        _exit(0);
-    }
-    close(answerPipe[1]);
-    constexpr int probeTimeoutMs = 3000;
-    pollfd readable = {answerPipe[0], POLLIN, 0};
-    char answer = 's';
-    if (poll(&readable, 1, probeTimeoutMs) != 1 || read(answerPipe[0], &answer, 1) != 1)
-        answer = 's';
-    close(answerPipe[0]);
-    kill(child, SIGKILL);  // harmless once it has exited: it stays ours until reaped
-    waitpid(child, nullptr, 0);
-    return answer == 'h';
-}
-
 // The one place the renderer is chosen. Where OpenGL is only a software rasteriser (as
 // under Xvfb), SDL's OpenGL renderer costs about four times the CPU and 85 MB more memory
 // than its software renderer drawing into X11 shared memory, and its vsync is imitated;
-// on a real GPU the accelerated renderer is cheap and paces by vsync. Without a GPU device node there is no hardware
-// OpenGL to find, so the probe is skipped.
+// on a real GPU the accelerated renderer is cheap and paces by vsync.
 RendererKind chooseRenderer() {
-    const bool gpuDevice = access("/dev/dri", F_OK) == 0 || access("/dev/nvidiactl", F_OK) == 0;
-    if (!gpuDevice) return RendererKind::software;
     return openGlIsHardware() ? RendererKind::accelerated : RendererKind::software;
 }
 
@@ -298,7 +231,7 @@ void handlePendingEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
-        case SDL_QUIT:  // also what SIGINT and SIGTERM become
+        case SDL_QUIT:
             state.closed = true;
             break;
         case SDL_KEYDOWN:
@@ -321,6 +254,7 @@ void handlePendingEvents() {
             break;
         }
     }
+    if (endRequested()) state.closed = true;
 }
 
 bool anyKeyDown() {
@@ -393,6 +327,19 @@ SDL_Texture* makeTexture(PngPixels& pixels, bool opaque) {
 
 }  // namespace
 
+// Nothing is released: the caller's process ends straight after (see internal.h).
+bool openGlDrawsInHardware() {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+    SDL_Window* probe =
+        SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (probe == nullptr || SDL_GL_CreateContext(probe) == nullptr) return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int glRendererName = 0x1F01;  // GL_RENDERER
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString != nullptr ? getString(glRendererName) : nullptr;
+    return name != nullptr && !namesSoftwareRasteriser(reinterpret_cast<const char*>(name));
+}
+
 // --- Start-up settings -------------------------------------------------------------------
 
 int setGraphicsMode(int width, int height, int /*colourBits*/, int /*refreshRate*/) {
@@ -442,9 +389,14 @@ Colour colourFromRgb(int red, int green, int blue) {
 int init() {
     if (state.window != nullptr) return 0;
     const RendererKind kind = chooseRenderer();
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return -1;
+    watchEndRequests();
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        stopWatchingEndRequests();
+        return -1;
+    }
     if (!driverShowsWindows(SDL_GetCurrentVideoDriver())) {
         SDL_Quit();
+        stopWatchingEndRequests();
         return -1;
     }
     // Joypads are optional: the game runs on without them.
@@ -462,6 +414,7 @@ int init() {
         if (state.window != nullptr) SDL_DestroyWindow(state.window);
         state.window = nullptr;
         SDL_Quit();
+        stopWatchingEndRequests();
         return -1;
     }
 
@@ -491,6 +444,7 @@ int end() {
     state.renderer = nullptr;
     state.window = nullptr;
     SDL_Quit();
+    stopWatchingEndRequests();
     return 0;
 }
 
@@ -503,8 +457,8 @@ int processMessages() {
     handlePendingEvents();
     // While another window is active the game stands still, but keeps answering events.
     constexpr std::int64_t inactivePollNs = 10000000;
-    while (!state.closed && !state.active) {
-        sleepUntil(monotonicNs() + inactivePollNs);
+    while (waitsWhileInactive() && !state.closed && !state.active) {
+        sleepUntilNs(monotonicNs() + inactivePollNs);
         handlePendingEvents();
     }
     return state.closed ? -1 : 0;
@@ -525,7 +479,7 @@ int flip() {
         // Vsync was granted but presents do not wait: the clock paces from here on.
         state.vsyncPaces = false;
     }
-    sleepUntil(nextFrameDeadline(state.grid, now));
+    sleepUntilNs(nextFrameDeadline(state.grid, now));
     return 0;
 }
 

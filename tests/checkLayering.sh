@@ -4,14 +4,14 @@ set -u
 root=${1:?repository root}
 status=0
 # A wrong root would find no files and so no faults: make sure the files are there.
-for file in app/runGame.cpp game/chase.cpp platform/sdlPlatform.cpp; do
+for file in app/runGame.cpp game/chase.cpp platform/platform.h; do
     [[ -f "$root/$file" ]] || { echo "missing $root/$file"; exit 1; }
 done
 if grep -nE '#include *[<"](SDL|png|pngconf|fontconfig|iconv)' "$root"/app/* "$root"/game/*; then
     echo "app/ and game/ must reach the machine only through platform/platform.h"
     status=1
 fi
-if grep -nE '#include *"(app|game)/' "$root"/platform/*; then
+if grep -rnE '#include *"(app|game)/' "$root"/platform; then
     echo "platform/ must not include game headers"
     status=1
 fi
