@@ -8,4 +8,10 @@ namespace platform {
 // it there, so a target calls it where that costs nothing (a child process about to end).
 bool openGlDrawsInHardware();
 
+// For a loop driver that must not block (waitsWhileInactive() false), called before each
+// frame: true while the window is inactive, so that no frame runs and the game stands still
+// as processMessages would hold it; pending events are handled meanwhile. False once the
+// window is active again or closed, when runFrame goes on as usual.
+bool holdWhileInactive();
+
 }  // namespace platform

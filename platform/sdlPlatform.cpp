@@ -12,6 +12,7 @@
 #include "platform/internal.h"
 #include "platform/keyCodes.h"
 #include "platform/pngDecode.h"
+#include "platform/pointer.h"
 #include "platform/rendererProbe.h"
 #include "platform/sjis.h"
 #include "platform/text.h"
@@ -265,28 +266,14 @@ bool anyKeyDown() {
     return false;
 }
 
-// The pointer in client coordinates from the global one: SDL's window-relative position
-// stops at the window's edge, and the game wants the pointer beyond it while dragging.
-Uint32 globalPointer(int* x, int* y) {
-    int globalX = 0;
-    int globalY = 0;
-    const Uint32 buttons = SDL_GetGlobalMouseState(&globalX, &globalY);
-    int windowX = 0;
-    int windowY = 0;
-    if (state.window != nullptr) SDL_GetWindowPosition(state.window, &windowX, &windowY);
-    *x = globalX - windowX;
-    *y = globalY - windowY;
-    return buttons;
-}
-
-// A press outside the window is seen through the global state too, so the client area is
+// A button held outside the window shows in the pointer's state too, so the client area is
 // tested here, both edges included.
 bool mouseDownInClientArea() {
     if (state.window == nullptr || !state.active) return false;
     if (state.buttonsPressedThisFrame != 0) return true;
     int x = 0;
     int y = 0;
-    if (globalPointer(&x, &y) == 0) return false;
+    if (clientPointer(state.window, &x, &y) == 0) return false;
     int width = 0;
     int height = 0;
     SDL_GetWindowSize(state.window, &width, &height);
@@ -464,6 +451,15 @@ int processMessages() {
     return state.closed ? -1 : 0;
 }
 
+bool holdWhileInactive() {
+    if (state.window == nullptr || state.closed) return false;
+    // SDL marks the window the moment focus goes or comes, before its event is handled, so
+    // the events stay queued for the frame that follows, as processMessages would see them.
+    if ((SDL_GetWindowFlags(state.window) & SDL_WINDOW_INPUT_FOCUS) != 0) return false;
+    handlePendingEvents();
+    return !state.closed;
+}
+
 int clearBackBuffer() {
     if (state.renderer == nullptr) return -1;
     SDL_SetRenderDrawColor(state.renderer, 0, 0, 0, 255);
@@ -531,7 +527,8 @@ int anyInput(int sources) {
 }
 
 int mouseButtons() {
-    const Uint32 buttons = SDL_GetGlobalMouseState(nullptr, nullptr) | state.buttonsPressedThisFrame;
+    const Uint32 buttons =
+        clientPointer(state.window, nullptr, nullptr) | state.buttonsPressedThisFrame;
     // Left, right, middle: the order the game's mask names them in.
     int mask = 0;
     if (buttons & SDL_BUTTON_LMASK) mask |= mouseLeft;
@@ -545,7 +542,7 @@ int mouseButtons() {
 int pointerPosition(int* x, int* y) {
     int clientX = 0;
     int clientY = 0;
-    globalPointer(&clientX, &clientY);
+    clientPointer(state.window, &clientX, &clientY);
     if (x != nullptr) *x = clientX;
     if (y != nullptr) *y = clientY;
     return state.window != nullptr ? 0 : -1;

@@ -4,6 +4,8 @@
 #   bash scripts/web.sh               build, then serve until Ctrl+C
 #   bash scripts/web.sh --build-only  build only
 #   bash scripts/web.sh --test        build, then run the browser tests in headless Chromium
+#   bash scripts/web.sh --bench [...] build, then measure it in headless Chromium (arguments go
+#                                     to bench/web/measure.js; figures in docs/performance.md)
 #
 # Installs what is missing with apt-get, and builds the libraries once into ~/.cache/milfeda.
 set -euo pipefail
@@ -14,7 +16,8 @@ case "${1:-}" in
     "") ;;
     --build-only) mode=build ;;
     --test) mode=test ;;
-    *) echo "usage: bash scripts/web.sh [--build-only | --test]" >&2; exit 2 ;;
+    --bench) mode=bench; shift ;;
+    *) echo "usage: bash scripts/web.sh [--build-only | --test | --bench [measure options]]" >&2; exit 2 ;;
 esac
 
 source scripts/lib/debianSource.sh
@@ -28,18 +31,22 @@ prefix=$(webDependencies)
 build=build-web
 mkdir -p "$build"
 # The face: only the characters the text column can show.
-/usr/bin/python3 scripts/lib/columnFont.py "$build/font/column.otf" "$build/font/licence.txt" >/dev/null
+/usr/bin/python3 scripts/lib/columnFont.py "$build/font/column.otf" "$build/font/NotoSansCJKjp.txt" >/dev/null
 
-emcmake cmake -S . -B "$build" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=MinSizeRel \
-    -DMILFEDA_WEB_PREFIX="$prefix" -DMILFEDA_WEB_FONT="$PWD/$build/font/column.otf" \
-    -DMILFEDA_TESTS="$([[ $mode == test ]] && echo ON || echo OFF)" -DMILFEDA_BENCH=OFF >/dev/null
+onIf() { [[ $mode == "$1" ]] && echo ON || echo OFF; }
+# The libraries' pkg-config files, and never the machine's own; they name the archives by
+# absolute paths, which CMake would otherwise look for only under Emscripten's own root.
+PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig PKG_CONFIG_PATH="" emcmake cmake -S . -B "$build" -G "Unix Makefiles" \
+    -DCMAKE_FIND_ROOT_PATH_MODE_LIBRARY=BOTH \
+    -DCMAKE_BUILD_TYPE=MinSizeRel -DMILFEDA_TARGET=web -DMILFEDA_TESTS=OFF -DMILFEDA_BENCH=OFF \
+    -DMILFEDA_WEB_FONT="$PWD/$build/font/column.otf" -DMILFEDA_WEB_TESTS="$(onIf test)" -DMILFEDA_WEB_BENCH="$(onIf bench)" >/dev/null
 cmake --build "$build" -j2
 
 # What ships besides the program: the licences of everything in it, the face's included.
 {
     echo "ミルフェダ: licences of the libraries and the face it ships with"
     echo
-    for licence in "$build/font/licence.txt" "$prefix"/licences/*.txt; do
+    for licence in "$build/font/NotoSansCJKjp.txt" "$prefix"/licences/*.txt; do
         echo "==== $(basename "${licence%.txt}") ===="
         echo
         cat "$licence"
@@ -55,9 +62,14 @@ cmake --build "$build" -j2
 case $mode in
     build)
         echo "Built $build/site/" ;;
+    test|bench)
+        # puppeteer-core alone, at the version the lock file pins; it drives Debian's Chromium
+        # and downloads no browser of its own.
+        (cd tests/web && npm ci --no-audit --no-fund --loglevel=error) ;;&
     test)
-        (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
-        MILFEDA_SITE="$PWD/$build/test-site" node --test tests/web/ ;;
+        node --test tests/web/ ;;
+    bench)
+        node bench/web/measure.js "$build" "$@" ;;
     serve)
         echo "Serving $build/site/ on http://127.0.0.1:8000/ (Ctrl+C stops)"
         exec /usr/bin/python3 -m http.server 8000 --bind 127.0.0.1 --directory "$build/site" ;;

@@ -11,7 +11,10 @@ if grep -nE '#include *[<"](SDL|png|pngconf|fontconfig|iconv)' "$root"/app/* "$r
     echo "app/ and game/ must reach the machine only through platform/platform.h"
     status=1
 fi
-if grep -rnE '#include *"(app|game)/' "$root"/platform; then
+# A target's own entry point (platform/<target>/main.cpp, used in place of app/main.cpp) drives
+# the loop, and so it alone may include app/runGame.h.
+if grep -rnE '#include *"(app|game)/' "$root"/platform |
+    grep -vE '^[^:]*/platform/[^/]+/main\.cpp:[0-9]+:#include "app/runGame\.h"'; then
     echo "platform/ must not include game headers"
     status=1
 fi

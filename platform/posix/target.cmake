@@ -10,5 +10,6 @@ set(milfedaTargetSources
   ${CMAKE_CURRENT_LIST_DIR}/endRequests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fileRead.cpp
   ${CMAKE_CURRENT_LIST_DIR}/japaneseFace.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/pointer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/rendererProbe.cpp)
 set(milfedaTargetLibraries PkgConfig::FONTCONFIG)

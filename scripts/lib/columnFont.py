@@ -4,19 +4,21 @@
     columnFont.py OUT_FONT OUT_LICENCE
 
 The characters come from the game's own text: every string literal in game/hud.h and
-game/hud.cpp, read as the Shift-JIS bytes the game passes, plus what "%d" can print. The face is
+game/hud.cpp (see gameTexts.py), read as Shift-JIS, plus what "%d" can print. The face is
 Noto Sans CJK JP Regular from Debian's fonts-noto-cjk, under the SIL Open Font License: its one
 Reserved Font Name is "Source", which the face does not carry, so a subset may keep its name
 and be shipped with its copyright notice and the licence beside it. The IPA fonts the desktop
 game finds are under a licence that sets conditions on derived fonts, which a subset is.
 """
 
-import re
 import sys
 from pathlib import Path
 
 from fontTools import subset
 from fontTools.ttLib import TTCollection
+
+sys.path.insert(0, str(Path(__file__).parent))
+from gameTexts import texts  # noqa: E402
 
 root = Path(__file__).resolve().parents[2]
 collection = Path("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc")
@@ -27,38 +29,12 @@ copyrightFile = Path("/usr/share/doc/fonts-noto-cjk/copyright")
 upstreamNotice = "Copyright 2014-2021 Adobe (http://www.adobe.com/), with Reserved Font Name 'Source'."
 textSources = [root / "game/hud.h", root / "game/hud.cpp"]
 
-literal = re.compile(r'"((?:[^"\\\n]|\\.)*)"')
-escape = re.compile(rb"\\(x[0-9a-fA-F]{1,2}|[0-7]{1,3}|.)")
-
-
-def cBytes(body):
-    """The bytes a C string literal's body stands for (hex, octal and simple escapes)."""
-    simple = {b"n": b"\n", b"t": b"\t", b"\\": b"\\", b'"': b'"', b"'": b"'", b"0": b"\0"}
-
-    def one(match):
-        code = match.group(1)
-        if code[:1] == b"x":
-            return bytes([int(code[1:], 16)])
-        if code[:1].isdigit():
-            return bytes([int(code, 8)])
-        return simple.get(code, code)
-
-    return escape.sub(one, body.encode("latin-1"))
-
 
 def columnCharacters():
     """Every character the column can draw."""
     characters = set("0123456789-")  # what "%d" prints, a negative time included
-    for source in textSources:
-        text = source.read_text(encoding="utf-8")
-        # Adjacent literals ("\x8c" "470") are one string to the compiler.
-        for line in text.splitlines():
-            code = line.split("//", 1)[0]
-            raw = b"".join(cBytes(body) for body in literal.findall(code))
-            if not raw or raw.startswith(b"#") or b".h" in raw:
-                continue  # an #include, not text
-            characters.update(raw.replace(b"%d", b"").decode("cp932"))
-    characters.discard("\0")
+    for raw, _ in texts(textSources):
+        characters.update(raw.replace(b"%d", b"").decode("cp932"))
     return "".join(sorted(characters))
 
 
@@ -100,6 +76,13 @@ def main():
     subsetter = subset.Subsetter(options)
     subsetter.populate(text=characters)
     subsetter.subset(font)
+    # The line box as the Japanese faces of the desktop lay it out: the ideographic em box,
+    # 0.88 em above the baseline and 0.12 below, so that a text's top-left is its em box's.
+    # The face's own box is taller, for scripts the column never shows, and would set every
+    # line about 5 px lower at 16 px.
+    typo = font["OS/2"]
+    font["hhea"].ascent, font["hhea"].descent = typo.sTypoAscender, typo.sTypoDescender
+    typo.usWinAscent, typo.usWinDescent = typo.sTypoAscender, -typo.sTypoDescender
     outFont.parent.mkdir(parents=True, exist_ok=True)
     subset.save_font(font, str(outFont), options)
     outLicence.write_text(licenceText(font["name"].getDebugName(0)), encoding="utf-8")

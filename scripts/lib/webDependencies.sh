@@ -36,7 +36,7 @@ webDependencies() {
         local stage=$prefix.partial
         rm -rf "$stage"
         mkdir -p "$stage/build"
-        local log=$stage/build/log.txt
+        local log=$stage/build.log
         echo "web: building the libraries into $prefix (log: $log)" >&2
         if ! webBuildAll "$stage" >"$log" 2>&1; then
             tail -n 40 "$log" >&2
@@ -55,7 +55,8 @@ webFlags="-Oz -flto"
 webCmake() {
     local source=$1 build=$2 prefix=$3
     shift 3
-    emcmake cmake -S "$source" -B "$build" -G "Unix Makefiles" \
+    # What the libraries look up through pkg-config comes from here, never from the machine.
+    PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" PKG_CONFIG_PATH="" emcmake cmake -S "$source" -B "$build" -G "Unix Makefiles" \
         -DCMAKE_BUILD_TYPE=MinSizeRel \
         -DCMAKE_C_FLAGS_MINSIZEREL="$webFlags -DNDEBUG" \
         -DCMAKE_CXX_FLAGS_MINSIZEREL="$webFlags -DNDEBUG" \
@@ -70,9 +71,7 @@ webBuildZlib() {
     source=$(debianSource zlib) || return 1
     cp -a "$source" "$build/zlib"
     (cd "$build/zlib" && CFLAGS="$webFlags" emconfigure ./configure --static --prefix="$prefix" &&
-        emmake make -j2 libz.a &&
-        mkdir -p "$prefix/include" "$prefix/lib" &&
-        cp zlib.h zconf.h "$prefix/include/" && cp libz.a "$prefix/lib/")
+        emmake make -j2 libz.a && emmake make install)
 }
 
 webBuildPng() {
@@ -86,7 +85,8 @@ webBuildPng() {
 
 # Only what the text column needs: OpenType/CFF outlines (the subset face), hinted by the
 # CFF driver's own hinter and rasterised with coverage. The module list decides what the
-# link keeps; the other modules are compiled but never referenced.
+# link keeps; the other modules are compiled but never referenced. zlib is the one libpng
+# uses: FreeType's own copy would clash with it in the link.
 webBuildFreetype() {
     local prefix=$1 build=$2 source
     source=$(debianSource freetype) || return 1
@@ -103,32 +103,58 @@ EOF
     local moduleFlags="-DFT_CONFIG_MODULES_H=\\\"$build/ftconfig/webModules.h\\\""
     webCmake "$source" "$build/freetype" "$prefix" \
         -DCMAKE_C_FLAGS="$moduleFlags" \
-        -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+        -DFT_REQUIRE_ZLIB=ON -DZLIB_INCLUDE_DIR="$prefix/include" -DZLIB_LIBRARY="$prefix/lib/libz.a" \
+        -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
         -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 }
 
-# The video, render, events, timers, joystick and file parts: audio, haptics, sensors, power,
-# locale, shared objects, threads and the rest are off.
+# The video, render, events, timers, joystick and file parts, drawing with the software
+# renderer only: audio, haptics, sensors, power, locale, shared objects, threads, OpenGL ES
+# and the rest are off. Of the blitters, only those the software renderer uses on 32-bit
+# pixels stay (alpha blending, and converting between 32-bit formats): none for palettes,
+# 16-bit pixels, run-length encoding or YUV, and none of the generated combinations.
 webBuildSdl() {
     local prefix=$1 build=$2 source
     source=$(debianSource libsdl2) || return 1
-    webCmake "$source" "$build/sdl" "$prefix" \
+    local blitters="-DSDL_HAVE_BLIT_0=0 -DSDL_HAVE_BLIT_1=0 -DSDL_HAVE_BLIT_N_RGB565=0"
+    blitters+=" -DSDL_HAVE_BLIT_AUTO=0 -DSDL_HAVE_RLE=0 -DSDL_HAVE_YUV=0"
+    webCmake "$source" "$build/sdl" "$prefix" -DCMAKE_C_FLAGS="$blitters" \
         -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=ON \
         -DSDL_AUDIO=OFF -DSDL_HAPTIC=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_LOCALE=OFF \
         -DSDL_MISC=OFF -DSDL_FILESYSTEM=OFF -DSDL_LOADSO=OFF -DSDL_HIDAPI=OFF \
         -DSDL_THREADS=OFF -DSDL_CPUINFO=OFF \
         -DSDL_DISKAUDIO=OFF -DSDL_DUMMYAUDIO=OFF -DSDL_DUMMYVIDEO=OFF -DSDL_OFFSCREEN=OFF \
-        -DSDL_OPENGL=OFF -DSDL_OPENGLES=ON -DSDL_CCACHE=OFF
+        -DSDL_OPENGL=OFF -DSDL_OPENGLES=OFF -DSDL_CCACHE=OFF
 }
 
 webBuildSdlTtf() {
-    local prefix=$1 build=$2 source
+    local prefix=$1 build=$2 source version
     source=$(debianSource libsdl2-ttf) || return 1
+    version=${source##*libsdl2-ttf-}
     webCmake "$source" "$build/ttf" "$prefix" \
         -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF \
         -DSDL2_DIR="$prefix/lib/cmake/SDL2" -Dfreetype_DIR="$prefix/lib/cmake/freetype" \
         -DFREETYPE_INCLUDE_DIRS="$prefix/include/freetype2" \
-        -DFREETYPE_LIBRARY="$prefix/lib/libfreetype.a"
+        -DFREETYPE_LIBRARY="$prefix/lib/libfreetype.a" || return 1
+    # Its static build writes no pkg-config file.
+    cat > "$prefix/lib/pkgconfig/SDL2_ttf.pc" <<EOF
+prefix=$prefix
+libdir=\${prefix}/lib
+includedir=\${prefix}/include
+Name: SDL2_ttf
+Description: TrueType and OpenType text for SDL2, through FreeType
+Version: ${version%%+*}
+Requires: sdl2 freetype2
+Libs: -L\${libdir} -lSDL2_ttf
+Cflags: -I\${includedir}/SDL2
+EOF
+}
+
+# The pkg-config files name the folder they were installed into, which is renamed once the
+# build is done: they name their own place instead.
+webRelocatePkgConfig() {
+    local prefix=$1
+    sed -i "s|$prefix|\${pcfiledir}/../..|g" "$prefix"/lib/pkgconfig/*.pc
 }
 
 # The licence of each library, which ships with the site.
@@ -143,11 +169,13 @@ webCopyLicences() {
 }
 
 webBuildAll() (
-    # The stage is renamed once done: the game links the archives by path from include/ and
-    # lib/, not through the .pc and CMake files, which name the stage.
+    # The stage is renamed once done: the game finds the libraries through their pkg-config
+    # files, made to name their own place; the CMake files of the libraries still name the
+    # stage, and only serve the libraries built after them here.
     local prefix=$1 build=$1/build step
     set -x
-    for step in webBuildZlib webBuildPng webBuildFreetype webBuildSdl webBuildSdlTtf webCopyLicences; do
+    for step in webBuildZlib webBuildPng webBuildFreetype webBuildSdl webBuildSdlTtf \
+        webCopyLicences webRelocatePkgConfig; do
         local started=$SECONDS
         "$step" "$prefix" "$build" || return 1
         echo "web: $step took $((SECONDS - started)) s"
