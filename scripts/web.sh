@@ -30,6 +30,12 @@ prefix=$(webDependencies)
 
 build=build-web
 mkdir -p "$build"
+# CMake keeps what pkg-config said: libraries built anew (new versions, a new recipe) need a
+# fresh configuration.
+if [[ "$(cat "$build/libraries" 2>/dev/null)" != "$prefix" ]]; then
+    rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"
+    echo "$prefix" > "$build/libraries"
+fi
 # The face: only the characters the text column can show.
 /usr/bin/python3 scripts/lib/columnFont.py "$build/font/column.otf" "$build/font/NotoSansCJKjp.txt" >/dev/null
 
