@@ -1,4 +1,5 @@
 // Debian's Chromium, headless, with a fresh profile, and a small static server for a site.
+import { spawn } from "node:child_process";
 import { createServer } from "node:http";
 import { mkdtempSync, readFileSync, rmSync, statSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -39,14 +40,42 @@ export function serveSite(root) {
   });
 }
 
-// Chromium as the tests and benchmarks use it: no network of its own, no first-run work, a
-// profile of its own that goes when the browser does. extraArgs add to these.
-export async function launchChromium(extraArgs = []) {
+// A private X server for a browser with real windows; resolves to { display, close }.
+export function startXvfb() {
+  const server = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", "1600x1000x24", "-nolisten", "tcp"], {
+    stdio: ["ignore", "ignore", "ignore", "pipe"],
+  });
+  return new Promise((resolve, reject) => {
+    let said = "";
+    server.on("error", reject);
+    server.on("exit", (code) => reject(new Error(`Xvfb ended with ${code}`)));
+    server.stdio[3].on("data", (chunk) => {
+      said += chunk;
+      if (!said.includes("\n")) return;
+      server.removeAllListeners("exit");
+      resolve({
+        display: `:${said.trim()}`,
+        close: () => new Promise((done) => {
+          server.on("exit", done);
+          server.kill();
+        }),
+      });
+    });
+  });
+}
+
+// Chromium as the tests and benchmarks use it: headless, no network of its own, no first-run
+// work, a profile of its own that goes when the browser does. With display (an X display
+// such as ":5") it runs with real windows there instead, for what only windows have: focus
+// that moves from one to another.
+export async function launchChromium({ display } = {}) {
   const profile = mkdtempSync(join(tmpdir(), "milfeda-chromium-"));
+  const windows = display ? ["--ozone-platform=x11", "--window-position=0,0", "--window-size=900,700"] : [];
   const browser = await puppeteer.launch({
     executablePath: process.env.CHROMIUM ?? "/usr/bin/chromium",
-    headless: true,
-    // headless: puppeteer adds --headless itself.
+    // puppeteer adds --headless itself.
+    headless: !display,
+    env: display ? { ...process.env, DISPLAY: display } : process.env,
     args: [
       "--no-sandbox",
       "--disable-background-networking",
@@ -56,7 +85,7 @@ export async function launchChromium(extraArgs = []) {
       `--user-data-dir=${profile}`,
       // Screenshots in plain sRGB, so that a picture's colour comes back exactly.
       "--force-color-profile=srgb",
-      ...extraArgs,
+      ...windows,
     ],
   });
   const close = browser.close.bind(browser);

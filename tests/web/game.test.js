@@ -5,7 +5,7 @@ import assert from "node:assert/strict";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 
-import { launchChromium, serveSite } from "./browser.js";
+import { launchChromium, serveSite, startXvfb } from "./browser.js";
 import * as p from "./testPictures.js";
 import * as s from "./scene.js";
 import { Session, letFramesPass, patience } from "./session.js";
@@ -208,40 +208,81 @@ describe("play", () => {
     });
   });
 
-  test("while the page has lost focus the game stands still, and the page still answers", async () => {
-    await withSession({}, async (session) => {
-      await startPlaying(session);
-      // A long walk: from the start to the far corner takes several seconds at one step a frame.
-      assert.ok(await session.holdClickUntil(5, 5, (f) => s.riceBallAt(f, 5, 5)));
-      const before = s.findCharacter(await session.frame());
-      assert.ok(before, "no character found");
-
-      // The player turns to another tab for a second.
-      const other = await browser.newPage();
-      await other.bringToFront();
+  // Two ways a player turns away: to another tab, which hides the page (it then gets no
+  // animation frames at all), and to another window beside it, where the page stays in view
+  // and keeps its animation frames, only without focus. Headless Chromium has no window focus,
+  // so the second runs in Chromium with real windows, in a private X server.
+  const turnAways = [
+    {
+      way: "another tab",
+      browser: () => browser,
+      open: (other) => other.newPage(),
+      visible: "hidden",
+    },
+    {
+      way: "another window beside it",
+      browser: async () => {
+        const x = await startXvfb();
+        const windowed = await launchChromium({ display: x.display });
+        const close = windowed.close;
+        windowed.close = async () => {
+          await close();
+          await x.close();
+        };
+        return windowed;
+      },
+      open: async (other) => {
+        const session = await other.target().createCDPSession();
+        const url = "data:text/html,<title>another window</title>";
+        await session.send("Target.createTarget", { url, newWindow: true, left: 950, top: 0, width: 400, height: 300 });
+        const target = await other.waitForTarget((t) => t.type() === "page" && t.url() === url);
+        return target.page();
+      },
+      visible: "visible",
+    },
+  ];
+  for (const { way, browser: browserFor, open, visible } of turnAways) {
+    test(`while the player turns to ${way} the game stands still, and the page still answers`, async () => {
+      const used = await browserFor();
       try {
-        const answered = await Promise.race([
-          session.page.evaluate(() => document.hasFocus()),
-          new Promise((done) => setTimeout(() => done("no answer"), patience)),
-        ]);
-        assert.equal(answered, false, "the page did not answer, or still had focus");
-        await new Promise((done) => setTimeout(done, 1000));
-      } finally {
-        await other.close();
-      }
-      await session.page.bringToFront();
+        const session = await Session.open(used, server.url);
+        try {
+          await session.page.bringToFront();
+          await startPlaying(session);
+          // A long walk: from the start to the far corner takes seconds at one step a frame.
+          assert.ok(await session.holdClickUntil(5, 5, (f) => s.riceBallAt(f, 5, 5)));
+          const before = s.findCharacter(await session.frame());
+          assert.ok(before, "no character found");
 
-      // Back again: the character takes up its walk from where it stood, not a second's walk on.
-      const back = s.findCharacter(await session.frame());
-      assert.ok(back, "no character found after coming back");
-      const walked = Math.max(Math.abs(back[0] - before[0]), Math.abs(back[1] - before[1]));
-      assert.ok(walked < 20, `the character walked ${walked} px while the page had no focus`);
-      assert.ok(await session.waitForFrame((f) => {
-        const now = s.findCharacter(f);
-        return now && Math.max(Math.abs(now[0] - back[0]), Math.abs(now[1] - back[1])) >= 10;
-      }), "the character did not walk on once the page had focus again");
+          const other = await open(used);
+          await other.bringToFront();
+          await new Promise((done) => setTimeout(done, 1000));
+          const answered = await Promise.race([
+            session.page.evaluate(() => [document.hasFocus(), document.visibilityState]),
+            new Promise((done) => setTimeout(() => done("no answer"), patience)),
+          ]);
+          assert.deepEqual(answered, [false, visible], "the page did not answer, or was not turned away from");
+          await other.close();
+          await session.page.bringToFront();
+
+          // Back again: the character takes up its walk from where it stood, not a second on.
+          const back = s.findCharacter(await session.frame());
+          assert.ok(back, "no character found after coming back");
+          const walked = Math.max(Math.abs(back[0] - before[0]), Math.abs(back[1] - before[1]));
+          assert.ok(walked < 20, `the character walked ${walked} px while the page had no focus`);
+          assert.ok(await session.waitForFrame((f) => {
+            const now = s.findCharacter(f);
+            return now && Math.max(Math.abs(now[0] - back[0]), Math.abs(now[1] - back[1])) >= 10;
+          }), "the character did not walk on once the page had focus again");
+          assert.deepEqual(session.problems, [], "the page reported problems");
+        } finally {
+          await session.close();
+        }
+      } finally {
+        if (used !== browser) await used.close();
+      }
     });
-  });
+  }
 
   test("Esc asks; another key goes back; Esc twice ends the game, and the page offers a new run", async () => {
     await withSession({}, async (session) => {
