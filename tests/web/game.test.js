@@ -256,20 +256,29 @@ describe("play", () => {
 
           const other = await open(used);
           await other.bringToFront();
-          await new Promise((done) => setTimeout(done, 1000));
           const answered = await Promise.race([
             session.page.evaluate(() => [document.hasFocus(), document.visibilityState]),
             new Promise((done) => setTimeout(() => done("no answer"), patience)),
           ]);
           assert.deepEqual(answered, [false, visible], "the page did not answer, or was not turned away from");
+          if (visible === "visible") {
+            // In view, the page can be watched meanwhile: not one step in a second and a half.
+            const still = s.findCharacter(await session.frame());
+            await new Promise((done) => setTimeout(done, 1500));
+            assert.deepEqual(s.findCharacter(await session.frame()), still, "the character walked while the page had no focus");
+          } else {
+            await new Promise((done) => setTimeout(done, 3000));
+          }
+          assert.equal(await session.page.evaluate(() => document.hasFocus()), false);
           await other.close();
           await session.page.bringToFront();
 
-          // Back again: the character takes up its walk from where it stood, not a second on.
+          // Back again: the character takes up its walk from about where it stood, not some
+          // three seconds (180 px at one step a frame) on.
           const back = s.findCharacter(await session.frame());
           assert.ok(back, "no character found after coming back");
           const walked = Math.max(Math.abs(back[0] - before[0]), Math.abs(back[1] - before[1]));
-          assert.ok(walked < 20, `the character walked ${walked} px while the page had no focus`);
+          assert.ok(walked < 60, `the character walked ${walked} px while the page had no focus`);
           assert.ok(await session.waitForFrame((f) => {
             const now = s.findCharacter(f);
             return now && Math.max(Math.abs(now[0] - back[0]), Math.abs(now[1] - back[1])) >= 10;
