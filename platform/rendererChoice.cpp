@@ -12,11 +12,13 @@ namespace platform {
 
 namespace {
 
+// Mesa's software drivers, and Windows' own OpenGL 1.1 where no driver is installed.
 bool namesSoftwareRasteriser(const char* glRenderer) {
     char lower[256] = {};
     for (std::size_t i = 0; i + 1 < sizeof lower && glRenderer[i] != '\0'; ++i)
         lower[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(glRenderer[i])));
-    for (const char* name : {"llvmpipe", "softpipe", "swrast", "software rasterizer", "swr"})
+    for (const char* name :
+         {"llvmpipe", "softpipe", "swrast", "software rasterizer", "swr", "gdi generic"})
         if (std::strstr(lower, name) != nullptr) return true;
     return false;
 }

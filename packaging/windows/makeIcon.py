@@ -44,4 +44,5 @@ def main():
         f.write(header + entries + b"".join(data for _, data in pictures))
 
 
-main()
+if __name__ == "__main__":
+    main()

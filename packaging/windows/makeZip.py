@@ -1,24 +1,21 @@
 #!/usr/bin/python3
-"""Writes the Windows release zip: one top folder, every name flagged as UTF-8.
+"""Writes the Windows release zip: one top folder, names beyond ASCII flagged as UTF-8.
 
 Usage: makeZip.py OUT.zip TOP NAME=FILE...
 
 NAME is the path inside TOP ("Image/おにぎり.png"), FILE the file to store there. Windows'
 own extractor reads names without the UTF-8 flag in the system's code page, which turns the
 pictures' Japanese names into garbage on most machines; with the flag they are kept. Info-ZIP's
-zip does not set it, Python's zipfile does, here on every entry alike.
+zip does not set it; Python's zipfile sets it on every name that is not plain ASCII (which
+reads the same in every code page).
 """
 import os
 import sys
 import time
 import zipfile
 
-UTF8_NAMES = 0x800
-
-
 def entry(name, isFolder, stamp):
     info = zipfile.ZipInfo(name, date_time=stamp)
-    info.flag_bits |= UTF8_NAMES
     info.create_system = 3  # Unix, so that the mode below is read
     info.external_attr = ((0o40755 << 16) | 0x10) if isFolder else (0o100644 << 16)
     info.compress_type = zipfile.ZIP_STORED if isFolder else zipfile.ZIP_DEFLATED
@@ -51,4 +48,5 @@ def main():
     os.replace(partial, out)
 
 
-main()
+if __name__ == "__main__":
+    main()

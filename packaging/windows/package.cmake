@@ -12,7 +12,7 @@ set(MILFEDA_FACE_LICENCE /usr/share/doc/fonts-noto-cjk/copyright
 set(fallbackFace ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/MilfedaColumn-Regular.otf)
 add_custom_command(OUTPUT ${fallbackFace}
   COMMAND ${MILFEDA_PYTHON} ${windowsPackaging}/subsetFont.py ${MILFEDA_FACE_COLLECTION}
-    "Noto Sans CJK JP" ${PROJECT_SOURCE_DIR}/game/hud.h ${fallbackFace}
+    "Noto Sans Mono CJK JP" ${PROJECT_SOURCE_DIR}/game/hud.h ${fallbackFace}
   DEPENDS ${windowsPackaging}/subsetFont.py ${PROJECT_SOURCE_DIR}/game/hud.h
     ${MILFEDA_FACE_COLLECTION}
   COMMENT "Cutting the text column's glyphs from Noto Sans CJK JP"

@@ -4,7 +4,8 @@
 Usage: subsetFont.py FACES.ttc FAMILY HUD_HEADER OUT.otf
 
 FACES.ttc is a collection (Noto Sans CJK's Regular), FAMILY the face taken from it (Noto Sans
-CJK JP). The characters are read from the column's texts in HUD_HEADER (Shift-JIS escapes
+Mono CJK JP: half-width characters half an em wide, as in MS Gothic, so the column's numbers
+take the same room whichever face draws them). The characters are read from the column's texts in HUD_HEADER (Shift-JIS escapes
 in C string literals), "%d" standing for any digit, so a text changed there is covered here.
 """
 import codecs
@@ -83,14 +84,16 @@ def main():
             if hasattr(top, key):
                 setattr(top, key, SUBSET_FAMILY)
 
-    # The line box of the classic Japanese faces (0.88 em above the baseline, 0.12 below),
-    # as the game's text is placed on Linux: the renderer puts the ascent at the drawing
-    # position, and this face's own 1.16 em would set every line 4 px lower.
+    # MS Gothic's line box (220 and 36 of its 256 units above and below the baseline), as
+    # the renderer puts the ascent at the drawing position: this face's own 1.16 em would set
+    # every line 5 px lower, and the column's text must sit in the same 16 px rows whichever
+    # face draws it.
     em = font["head"].unitsPerEm
-    font["hhea"].ascent = round(em * 0.88)
-    font["hhea"].descent = -round(em * 0.12)
+    font["hhea"].ascent = round(em * 220 / 256)
+    font["hhea"].descent = -round(em * 36 / 256)
     font["hhea"].lineGap = 0
     font.save(out)
 
 
-main()
+if __name__ == "__main__":
+    main()

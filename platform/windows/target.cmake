@@ -3,11 +3,15 @@
 # SDL2, SDL2_ttf and libpng it links, found through their CMake packages.
 find_package(SDL2 CONFIG REQUIRED)
 find_package(SDL2_ttf CONFIG REQUIRED)
+set(ZLIB_USE_STATIC_LIBS ON)  # libz.a, not the import library of zlib1.dll beside it
 find_package(PNG REQUIRED)
 find_package(ZLIB REQUIRED)
 set(milfedaTargetDrawLibraries SDL2::SDL2-static SDL2_ttf::SDL2_ttf-static PNG::PNG ZLIB::ZLIB)
 
 enable_language(RC)
+# Every program links the C++ runtime and winpthreads statically as well: the release is one
+# exe that needs only Windows' own DLLs, and the tests run under Wine without MinGW's DLLs.
+add_link_options(-static)
 # Every program in one folder, with the fallback face beside them (packaging/windows/package.cmake):
 # the face is looked up beside the exe.
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
@@ -54,3 +58,6 @@ function(milfedaTargetProgram program)
   target_sources(${program} PRIVATE ${PROJECT_BINARY_DIR}/packaging/milfeda.rc)
   target_link_options(${program} PRIVATE -mwindows)
 endfunction()
+
+# Tests are listed when CTest runs them, under Wine, not while building.
+set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)

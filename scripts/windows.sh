@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Builds the 64-bit Windows release, build-windows/milfeda-windows-x64.zip, with Debian's
+# MinGW-w64 cross compiler and static libraries built from Debian's sources (cached under
+# ~/.cache/milfeda). With --test it also builds the Windows tests and runs them under Wine:
+# the unit tests, a check of the zip, and the Linux end-to-end tests driving the released exe.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+testing=0
+case "${1:-}" in
+    "") ;;
+    --test) testing=1 ;;
+    *) echo "usage: $0 [--test]" >&2; exit 2 ;;
+esac
+started=$SECONDS
+build=build-windows
+jobs="$(nproc)"
+
+# --- What it needs from Debian ----------------------------------------------------------------
+packages=(cmake make pkg-config python3 python3-fonttools fonts-noto-cjk dpkg-dev
+          g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev)
+[[ $testing -eq 1 ]] && packages+=(wine wine64 xvfb)
+missing=()
+for package in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
+        missing+=("$package")
+done
+if [[ ${#missing[@]} -gt 0 ]]; then
+    sudo=()
+    [[ $(id -u) -ne 0 ]] && sudo=(sudo)
+    echo "windows: installing ${missing[*]}"
+    "${sudo[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
+        "${missing[@]}"
+fi
+
+# --- The libraries, then the game ---------------------------------------------------------------
+# shellcheck source=scripts/lib/windowsDeps.sh
+source scripts/lib/windowsDeps.sh
+deps=$(windowsDeps)
+echo "windows: libraries in $deps ($((SECONDS - started)) s so far)"
+
+cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/windows-toolchain.cmake" \
+    -DMILFEDA_TARGET=windows -DMILFEDA_WINDOWS_DEPS="$deps" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DMILFEDA_TESTS=$([[ $testing -eq 1 ]] && echo ON || echo OFF) -DMILFEDA_BENCH=OFF \
+    -DCMAKE_CROSSCOMPILING_EMULATOR="$PWD/scripts/lib/wine.sh" >/dev/null
+cmake --build "$build" -j"$jobs"
+echo "windows: $build/milfeda-windows-x64.zip ($(stat -c %s "$build/milfeda-windows-x64.zip") bytes)" \
+     "in $((SECONDS - started)) s"
+[[ $testing -eq 1 ]] || exit 0
+
+# --- Tests under Wine ------------------------------------------------------------------------------
+bash tests/windows/runTests.sh "$build"
+echo "windows: built and tested in $((SECONDS - started)) s"
