@@ -15,7 +15,8 @@ logs="$(mktemp -d /tmp/milfeda-memcheck-XXXXXX)"
 trap 'rm -rf "$logs"' EXIT
 cp tests/sanitizers/valgrind.supp "$logs/"
 # The game exits with 99 when valgrind found anything, which fails the test that played it.
-export MILFEDA_E2E_WRAPPER="valgrind --tool=memcheck --leak-check=full --errors-for-leak-kinds=definite
+export MILFEDA_PROGRAM="$PWD/$build/milfeda"
+export MILFEDA_PROGRAM_WRAPPER="valgrind --tool=memcheck --leak-check=full --errors-for-leak-kinds=definite
     --error-exitcode=99 --child-silent-after-fork=yes --num-callers=40 --gen-suppressions=all
     --suppressions=$logs/valgrind.supp --log-file=$logs/memcheck.%p.log"
 

@@ -17,8 +17,9 @@
 #include <utility>
 #include <vector>
 
-#include "session.h"
-#include "testPictures.h"
+#include "support/program.h"
+#include "support/session.h"
+#include "support/testPictures.h"
 
 namespace e2e {
 namespace {
@@ -32,10 +33,7 @@ constexpr int characterStartY = 240;
 constexpr Rgb black{0, 0, 0};
 
 // Under a wrapper such as valgrind the game runs many times slower; every wait stretches with it.
-std::chrono::milliseconds patienceHere() {
-    const char* wrapper = std::getenv("MILFEDA_E2E_WRAPPER");
-    return wrapper != nullptr && *wrapper != '\0' ? patience * 15 : patience;
-}
+std::chrono::milliseconds patienceHere() { return programWrapped() ? patience * 15 : patience; }
 
 // The names the game loads its six pictures from.
 enum Picture { character, riceBall, field, backdrop, menu, quit };

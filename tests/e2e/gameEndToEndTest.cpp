@@ -12,8 +12,8 @@
 #include <optional>
 #include <ostream>
 
-#include "session.h"
-#include "testPictures.h"
+#include "support/session.h"
+#include "support/testPictures.h"
 
 namespace e2e {
 

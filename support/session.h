@@ -1,12 +1,12 @@
-// One end-to-end session: a temp folder, a private Xvfb, the running game and our X connection.
+// One session: a temp folder, a private Xvfb, the running game and our X connection.
 #pragma once
 
 #include <chrono>
 #include <functional>
 #include <string>
 
-#include "processes.h"
-#include "xClient.h"
+#include "support/processes.h"
+#include "support/xClient.h"
 
 namespace e2e {
 
