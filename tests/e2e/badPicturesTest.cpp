@@ -27,7 +27,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using Bytes = std::vector<unsigned char>;
 
-constexpr int elapsedRow = 25;  // the running chase's time, in tenths of a second
+constexpr int elapsedRow = hudLayout::elapsedY;  // the running chase's time, in tenths of a second
 constexpr int characterStartX = 320;
 constexpr int characterStartY = 240;
 constexpr Rgb black{0, 0, 0};
@@ -104,7 +104,7 @@ std::string writePictures(const std::string& dir, const std::vector<std::pair<Pi
 }
 
 bool showsText(const Frame& f) {
-    for (int row : textRows)
+    for (int row : hudLayout::lineTops)
         if (whitePixels(f, row, row + textHeight) == 0) return false;
     return true;
 }

@@ -29,12 +29,11 @@ constexpr int fieldMin = 5;
 constexpr int fieldMax = 443;  // where the rice ball is clamped
 constexpr int characterStartX = 320;
 constexpr int characterStartY = 240;
-// Rows of the column that hold no line of text: the gaps of the table.
-struct RowSpan {
-    int first;
-    int last;
-};
-constexpr RowSpan textGaps[] = {{0, 3}, {86, 103}, {205, 452}, {474, 479}};
+// The rows a line's glyphs may touch, counted from its top: the 16 px face keeps within
+// rows 1 to 16, and a pixel of room either way. Every other row of the column shows only the
+// background, the row or so between two lines included.
+constexpr int lineFirstRow = -1;
+constexpr int lineEndRow = textHeight + 2;
 constexpr Rgb black{0, 0, 0};
 
 bool near(const Rgb& a, const Rgb& b, int tolerance) {
@@ -117,18 +116,32 @@ bool characterAt(const Frame& f, int x, int y) {
 
 // Enough white in the table's first and last rows to say the column is being drawn.
 bool showsText(const Frame& f) {
-    return whitePixels(f, textRows[0], textRows[0] + textHeight) > 0 &&
-           whitePixels(f, 455, 455 + textHeight) > 0;
+    using namespace hudLayout;
+    return whitePixels(f, elapsedLabelY, elapsedLabelY + textHeight) > 0 &&
+           whitePixels(f, quitHintY, quitHintY + textHeight) > 0;
 }
 
-// Each row of the table holds white text; the gaps between them show only the background.
+bool inALine(int y) {
+    for (int top : hudLayout::lineTops)
+        if (y >= top + lineFirstRow && y < top + lineEndRow) return true;
+    return false;
+}
+
+// Each line of the table holds white text; the rows between them show only the background.
 void expectTextRows(const Frame& f, Rgb background) {
-    for (int row : textRows)
+    for (int row : hudLayout::lineTops)
         EXPECT_GE(whitePixels(f, row, row + textHeight), 5) << "no white text in the row at y=" << row;
-    for (const RowSpan& gap : textGaps)
-        EXPECT_TRUE(frameMatches(f, columnLeft, gap.first, clientWidth, gap.last + 1,
-                                 [background](int, int) { return background; }))
-            << "rows " << gap.first << ".." << gap.last << " of the column";
+    for (int first = 0; first < clientHeight;) {
+        if (inALine(first)) {
+            ++first;
+            continue;
+        }
+        int end = first;
+        while (end < clientHeight && !inALine(end)) ++end;
+        EXPECT_TRUE(frameMatches(f, columnLeft, first, clientWidth, end, [background](int, int) { return background; }))
+            << "rows " << first << ".." << end - 1 << " of the column";
+        first = end;
+    }
 }
 
 class GameEndToEnd : public ::testing::Test {
