@@ -6,7 +6,10 @@ packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev libpng-de
           libfontconfig-dev fonts-ipafont-gothic)
 if [[ "${1:-}" == "--tests" ]]; then
     packages+=(googletest libgtest-dev libbenchmark-dev xvfb libx11-dev libxtst-dev
-               clang libclang-rt-14-dev valgrind desktop-file-utils dpkg-dev)
+               valgrind desktop-file-utils dpkg-dev)
+    # The fuzzer: a clang and the runtime of that same version (libFuzzer and the sanitizers
+    # live in the runtime); scripts/fuzz.sh calls clang++-14 by name.
+    packages+=(clang-14 libclang-rt-14-dev)
 fi
 
 missing=()

@@ -12,8 +12,8 @@
 #include <optional>
 #include <ostream>
 
-#include "session.h"
-#include "testPictures.h"
+#include "support/session.h"
+#include "support/testPictures.h"
 
 namespace e2e {
 
@@ -21,7 +21,6 @@ void PrintTo(const Rgb& colour, std::ostream* out) { *out << toString(colour); }
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using Check = std::function<bool(const Frame&)>;
 
 constexpr int fieldLeft = 5;
@@ -30,12 +29,11 @@ constexpr int fieldMin = 5;
 constexpr int fieldMax = 443;  // where the rice ball is clamped
 constexpr int characterStartX = 320;
 constexpr int characterStartY = 240;
-// Rows of the column that hold no line of text: the gaps of the table.
-struct RowSpan {
-    int first;
-    int last;
-};
-constexpr RowSpan textGaps[] = {{0, 3}, {86, 103}, {205, 452}, {474, 479}};
+// The rows a line's glyphs may touch, counted from its top: the 16 px face keeps within
+// rows 1 to 16, and a pixel of room either way. Every other row of the column shows only the
+// background, the row or so between two lines included.
+constexpr int lineFirstRow = -1;
+constexpr int lineEndRow = textHeight + 2;
 constexpr Rgb black{0, 0, 0};
 
 bool near(const Rgb& a, const Rgb& b, int tolerance) {
@@ -118,18 +116,32 @@ bool characterAt(const Frame& f, int x, int y) {
 
 // Enough white in the table's first and last rows to say the column is being drawn.
 bool showsText(const Frame& f) {
-    return whitePixels(f, textRows[0], textRows[0] + textHeight) > 0 &&
-           whitePixels(f, 455, 455 + textHeight) > 0;
+    using namespace hudLayout;
+    return whitePixels(f, elapsedLabelY, elapsedLabelY + textHeight) > 0 &&
+           whitePixels(f, quitHintY, quitHintY + textHeight) > 0;
 }
 
-// Each row of the table holds white text; the gaps between them show only the background.
+bool inALine(int y) {
+    for (int top : hudLayout::lineTops)
+        if (y >= top + lineFirstRow && y < top + lineEndRow) return true;
+    return false;
+}
+
+// Each line of the table holds white text; the rows between them show only the background.
 void expectTextRows(const Frame& f, Rgb background) {
-    for (int row : textRows)
+    for (int row : hudLayout::lineTops)
         EXPECT_GE(whitePixels(f, row, row + textHeight), 5) << "no white text in the row at y=" << row;
-    for (const RowSpan& gap : textGaps)
-        EXPECT_TRUE(frameMatches(f, columnLeft, gap.first, clientWidth, gap.last + 1,
-                                 [background](int, int) { return background; }))
-            << "rows " << gap.first << ".." << gap.last << " of the column";
+    for (int first = 0; first < clientHeight;) {
+        if (inALine(first)) {
+            ++first;
+            continue;
+        }
+        int end = first;
+        while (end < clientHeight && !inALine(end)) ++end;
+        EXPECT_TRUE(frameMatches(f, columnLeft, first, clientWidth, end, [background](int, int) { return background; }))
+            << "rows " << first << ".." << end - 1 << " of the column";
+        first = end;
+    }
 }
 
 class GameEndToEnd : public ::testing::Test {
@@ -170,6 +182,12 @@ protected:
         EXPECT_EQ(*got, status);
     }
 
+    // What a window manager's close box does; the game ends with 0 from any screen.
+    void closeAndExpectZero() {
+        sendDeleteWindow(s.x);
+        expectExit(0);
+    }
+
     // Esc on the quit screen ends the game; the key stays down until it has.
     void pressEscapeToExit() {
         setKey(s.x, XK_Escape, true);
@@ -200,7 +218,7 @@ TEST_F(GameEndToEnd, MenuShowsTitleSizeAndPicturesComposed) {
     pressEscapeToExit();
 }
 
-TEST_F(GameEndToEnd, PlayClickChaseClampAndQuit) {
+TEST_F(GameEndToEnd, PlayOpensOnTheFieldWithTheCharacterAloneAtItsStart) {
     ASSERT_NO_FATAL_FAILURE(launch());
     ASSERT_NO_FATAL_FAILURE(startPlaying());
 
@@ -218,23 +236,31 @@ TEST_F(GameEndToEnd, PlayClickChaseClampAndQuit) {
         return characterColour;
     };
     EXPECT_TRUE(frameMatches(s.last, 0, 0, columnLeft, clientHeight, playScene, 3));
+    closeAndExpectZero();
+}
 
-    // A click places the rice ball at the pointer; the character walks there at 60 px/s
-    // (one step per frame at level 1) and eats it.
+// How fast the character walks is a rule of frames, checked frame by frame in
+// tests/chaseTest.cpp; timing the walk here would measure the machine's load.
+TEST_F(GameEndToEnd, ClickPlacesTheRiceBallAndTheCharacterWalksThereAndEatsIt) {
+    ASSERT_NO_FATAL_FAILURE(launch());
+    ASSERT_NO_FATAL_FAILURE(startPlaying());
+    ASSERT_TRUE(waitForFrame(s, [](const Frame& f) { return characterAt(f, characterStartX, characterStartY); }));
+
     constexpr int targetX = 200;
     constexpr int targetY = characterStartY;
     ASSERT_TRUE(holdClickUntil(s, targetX, targetY, [](const Frame& f) { return riceBallAt(f, targetX, targetY); }))
         << "the click placed no rice ball at (" << targetX << "," << targetY << ")";
-    auto chaseStart = Clock::now();
     ASSERT_TRUE(waitForFrame(s, [](const Frame& f) { return characterAt(f, targetX, targetY); }))
         << "the character never reached the rice ball";
-    double seconds = std::chrono::duration<double>(Clock::now() - chaseStart).count();
-    std::cout << "120 px chase took " << seconds << " s (2.0 s at 60 frames per second)\n";
-    EXPECT_GT(seconds, 1.5) << "the character ran faster than one pixel per frame at 60 Hz";
-    EXPECT_LT(seconds, 5.0) << "the character ran far slower than one pixel per frame at 60 Hz";
     EXPECT_FALSE(riceBallAt(s.last, targetX, targetY)) << "the eaten rice ball is still drawn";
+    closeAndExpectZero();
+}
 
-    // Presses inside the window but outside the field put the rice ball on the bound.
+TEST_F(GameEndToEnd, PressesOutsideTheFieldPutTheRiceBallOnTheBound) {
+    ASSERT_NO_FATAL_FAILURE(launch());
+    ASSERT_NO_FATAL_FAILURE(startPlaying());
+
+    // Inside the window but outside the field: the text column's corner, and the backdrop's rim.
     struct Clamp {
         int x, y, wantX, wantY;
     };
@@ -243,19 +269,41 @@ TEST_F(GameEndToEnd, PlayClickChaseClampAndQuit) {
             << "a click at (" << c.x << "," << c.y << ") did not put the rice ball at (" << c.wantX << ","
             << c.wantY << ")";
     }
+    closeAndExpectZero();
+}
 
-    // Esc asks; its picture is copied opaque and the text column is gone.
+TEST_F(GameEndToEnd, EscWhilePlayingAsksWithTheQuitPictureOpaqueAndNoText) {
+    ASSERT_NO_FATAL_FAILURE(launch());
+    ASSERT_NO_FATAL_FAILURE(startPlaying());
+
+    ASSERT_TRUE(holdKeyUntil(s, XK_Escape, showsQuit)) << "Esc did not open the quit screen";
+    EXPECT_TRUE(frameMatches(s.last, 0, 0, clientWidth, clientHeight, screenOver(quitColour)));
+    closeAndExpectZero();
+}
+
+// The Esc that opened the question, still held, must not also answer it.
+TEST_F(GameEndToEnd, AnEscHeldFromPlayIntoTheQuestionDoesNotEndTheGame) {
+    ASSERT_NO_FATAL_FAILURE(launch());
+    ASSERT_NO_FATAL_FAILURE(startPlaying());
+
     setKey(s.x, XK_Escape, true);
     ASSERT_TRUE(waitForFrame(s, showsQuit)) << "Esc did not open the quit screen";
-    EXPECT_TRUE(frameMatches(s.last, 0, 0, clientWidth, clientHeight, screenOver(quitColour)));
-    // Holding that Esc on is not a second press: the game keeps asking.
     letFramesPass();
     setKey(s.x, XK_Escape, false);
     letFramesPass();
     ASSERT_TRUE(gameRunning(s.game)) << "an Esc held from play into the quit screen ended the game";
-    // Any other key goes back to play, where Esc asks again and a second Esc ends the game.
+    ASSERT_TRUE(waitForFrame(s, showsQuit)) << "the question went away with the held Esc";
+    closeAndExpectZero();
+}
+
+TEST_F(GameEndToEnd, AnotherKeyOnTheQuestionResumesPlayAndEscEscEnds) {
+    ASSERT_NO_FATAL_FAILURE(launch());
+    ASSERT_NO_FATAL_FAILURE(startPlaying());
+    ASSERT_TRUE(holdKeyUntil(s, XK_Escape, showsQuit)) << "Esc did not open the quit screen";
+    letFramesPass();
+
     ASSERT_TRUE(holdKeyUntil(s, XK_space, showsField)) << "a key on the quit screen did not resume play";
-    ASSERT_TRUE(holdKeyUntil(s, XK_Escape, showsQuit));
+    ASSERT_TRUE(holdKeyUntil(s, XK_Escape, showsQuit)) << "Esc after resuming did not ask again";
     letFramesPass();
     pressEscapeToExit();
 }

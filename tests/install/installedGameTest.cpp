@@ -9,7 +9,7 @@
 #include <map>
 
 #include "installTools.h"
-#include "session.h"
+#include "support/session.h"
 
 namespace {
 

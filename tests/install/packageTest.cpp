@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "installTools.h"
-#include "session.h"
+#include "support/session.h"
 
 namespace {
 

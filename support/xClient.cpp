@@ -1,5 +1,5 @@
 // Xlib and XTest plumbing for the end-to-end tests.
-#include "xClient.h"
+#include "support/xClient.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>

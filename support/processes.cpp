@@ -1,5 +1,5 @@
 // Starting, watching and ending the Xvfb and game child processes.
-#include "processes.h"
+#include "support/processes.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -14,6 +14,8 @@
 #include <sstream>
 #include <thread>
 #include <vector>
+
+#include "support/program.h"
 
 extern char** environ;
 
@@ -76,7 +78,8 @@ void stopChild(pid_t& pid, int firstSignal) {
 
 std::string errnoText(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
 
-// Looked up before fork, because the child may not allocate.
+}  // namespace
+
 std::string findOnPath(const std::string& program) {
     const char* path = std::getenv("PATH");
     std::istringstream dirs(path != nullptr ? path : "/usr/bin:/bin");
@@ -87,8 +90,6 @@ std::string findOnPath(const std::string& program) {
     }
     return "";
 }
-
-}  // namespace
 
 XServer::~XServer() { stopChild(pid, SIGTERM); }
 
@@ -150,18 +151,9 @@ GameProcess::~GameProcess() { stopChild(pid, SIGKILL); }
 
 std::string startGame(GameProcess& game, const std::string& workDir,
                       const std::optional<std::string>& display, const std::string& logPath) {
-    // MILFEDA_E2E_WRAPPER, when set, is a command line the game runs under (valgrind, for
-    // one): its words come before the game's path, its program looked up on PATH.
     std::vector<std::string> args;
-    const char* wrapperLine = std::getenv("MILFEDA_E2E_WRAPPER");
-    std::istringstream wrapper(wrapperLine != nullptr ? wrapperLine : "");
-    for (std::string word; wrapper >> word;) args.push_back(word);
-    if (!args.empty() && args[0].find('/') == std::string::npos) {
-        std::string program = findOnPath(args[0]);
-        if (program.empty()) return "the wrapper " + args[0] + " is not on PATH";
-        args[0] = program;
-    }
-    args.push_back(MILFEDA_BINARY);
+    std::string error = programCommand(args);
+    if (!error.empty()) return error;
     // The runner's own display and driver choices must not leak into the game.
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) {

@@ -1,5 +1,5 @@
 // Session start-up, polling for pixels and held input for the end-to-end tests.
-#include "session.h"
+#include "support/session.h"
 
 #include <X11/Xlib.h>
 
@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "testPictures.h"
+#include "support/pngWrite.h"
 
 namespace e2e {
 namespace {
@@ -102,7 +102,7 @@ bool saveFrame(const Frame& frame, const std::string& path) {
     for (const Rgb& p : frame.pixels) {
         for (int v : {p.red, p.green, p.blue, 255}) rgba.push_back(static_cast<unsigned char>(v));
     }
-    return !frame.pixels.empty() && writePng(path, frame.width, frame.height, rgba.data());
+    return !frame.pixels.empty() && support::writePng(path, frame.width, frame.height, rgba.data());
 }
 
 }  // namespace e2e

@@ -9,11 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "probeBlock.h"
+#include "support/probeBlock.h"
 
 namespace probe {
-
-std::int64_t monotonicNs();
 
 // A program started with the probe preloaded. Killed and reaped if still running when this
 // goes away.

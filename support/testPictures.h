@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "xClient.h"
+#include "support/xClient.h"
 
 namespace e2e {
 
@@ -32,9 +32,6 @@ constexpr int fieldCorner = 10;
 constexpr int screenHalfLeft = 100, screenHalfTop = 100, screenHalfSize = 100;
 constexpr int screenClearLeft = 300, screenClearTop = 300, screenClearSize = 50;
 constexpr int screenHalfAlpha = 96;
-
-// Writes RGBA pixels (4 bytes each, rows top to bottom) as a PNG. False on failure.
-bool writePng(const std::string& path, int width, int height, const unsigned char* rgba);
 
 // Writes the six pictures under dir/Image/ with the names the game loads. "" or the fault.
 std::string writeTestPictures(const std::string& dir);

@@ -1,4 +1,4 @@
-// Child processes for the end-to-end tests: a private Xvfb and the game itself.
+// Child processes for the harness: a private Xvfb and the game itself.
 #pragma once
 
 #include <sys/resource.h>
@@ -37,8 +37,9 @@ struct GameProcess {
     ~GameProcess();
 };
 
-// Starts the game with cwd = workDir. display: the DISPLAY to give it; nullopt leaves
-// DISPLAY unset. Its stdout and stderr go to logPath. Returns "", or what went wrong.
+// Starts the game named by the program setting (support/program.h) with cwd = workDir.
+// display: the DISPLAY to give it; nullopt leaves DISPLAY unset. Its stdout and stderr go to
+// logPath. Returns "", or what went wrong.
 std::string startGame(GameProcess& game, const std::string& workDir,
                       const std::optional<std::string>& display, const std::string& logPath);
 
@@ -61,6 +62,10 @@ std::vector<char*> pointers(std::vector<std::string>& strings);
 // Reaps the child, or only looks when block is false: its exit status, -signal, or nullopt
 // while it runs. Once reaped, pid becomes -1 and usage (when given) holds its figures.
 std::optional<int> reap(pid_t& pid, bool block, rusage* usage = nullptr);
+
+// The first executable file named program in a folder of $PATH; "" when there is none.
+// Looked up before fork, because the child may not allocate.
+std::string findOnPath(const std::string& program);
 
 // Reads a whole text file, for showing a child's log when a test fails.
 std::string readLog(const std::string& path);

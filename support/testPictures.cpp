@@ -1,11 +1,11 @@
-// Paints and writes the end-to-end tests' pictures with libpng.
-#include "testPictures.h"
-
-#include <png.h>
+// Paints and writes the end-to-end tests' pictures.
+#include "support/testPictures.h"
 
 #include <filesystem>
 #include <functional>
 #include <vector>
+
+#include "support/pngWrite.h"
 
 namespace e2e {
 namespace {
@@ -28,7 +28,7 @@ bool paint(const std::string& path, int width, int height, const std::function<R
             out[3] = static_cast<unsigned char>(p.alpha);
         }
     }
-    return writePng(path, width, height, rgba.data());
+    return support::writePng(path, width, height, rgba.data());
 }
 
 // Distance from the picture's nearest edge: 0 on the outermost ring.
@@ -52,17 +52,6 @@ std::function<Rgba(int, int)> screenPicture(Rgb colour) {
 }
 
 }  // namespace
-
-bool writePng(const std::string& path, int width, int height, const unsigned char* rgba) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(width);
-    image.height = static_cast<png_uint_32>(height);
-    image.format = PNG_FORMAT_RGBA;
-    int ok = png_image_write_to_file(&image, path.c_str(), 0, rgba, 0, nullptr);
-    png_image_free(&image);
-    return ok != 0;
-}
 
 std::string writeTestPictures(const std::string& dir) {
     std::filesystem::path folder = std::filesystem::path(dir) / "Image";

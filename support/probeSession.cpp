@@ -1,11 +1,10 @@
 // Starting a program under the frame probe, reading its shared block, and reaping it.
-#include "probeSession.h"
+#include "support/probeSession.h"
 
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,7 +16,8 @@
 #include <optional>
 #include <thread>
 
-#include "processes.h"
+#include "support/clock.h"
+#include "support/processes.h"
 
 extern char** environ;
 
@@ -70,12 +70,6 @@ std::string placeAddress(pid_t pid, std::uint64_t address) {
 
 }  // namespace
 
-std::int64_t monotonicNs() {
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return std::int64_t{now.tv_sec} * 1000000000 + now.tv_nsec;
-}
-
 Probed::~Probed() {
     if (pid > 0) {
         kill(pid, SIGKILL);
@@ -116,7 +110,7 @@ std::string start(Probed& program, const Launch& launch) {
 
     const int logFd = open(launch.logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (logFd < 0) return "cannot open " + launch.logPath;
-    program.spawnNs = monotonicNs();
+    program.spawnNs = support::monotonicNs();
     const pid_t pid = fork();
     if (pid == 0) e2e::execChild(launch.workDir.c_str(), logFd, argv.data(), envp.data());
     close(logFd);

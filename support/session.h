@@ -1,12 +1,13 @@
-// One end-to-end session: a temp folder, a private Xvfb, the running game and our X connection.
+// One session: a temp folder, a private Xvfb, the running game and our X connection.
 #pragma once
 
 #include <chrono>
 #include <functional>
 #include <string>
 
-#include "processes.h"
-#include "xClient.h"
+#include "game/hud.h"
+#include "support/processes.h"
+#include "support/xClient.h"
 
 namespace e2e {
 
@@ -17,9 +18,9 @@ constexpr int clientHeight = 480;
 constexpr const char* gameTitle = "ミルフェダ";
 // No wait in these tests should come near this unless the game is stuck.
 constexpr std::chrono::milliseconds patience = 10s;
-// The text column right of the field: the top of each line of its table, and a line's height.
-constexpr int columnLeft = 480;
-constexpr int textRows[] = {5, 25, 45, 65, 105, 125, 145, 165, 185, 455};
+// The text column right of the field, laid out by the game's own table (hudLayout in
+// game/hud.h), and how tall the glyphs of a line are.
+constexpr int columnLeft = hudLayout::columnX;
 constexpr int textHeight = 16;
 
 // A fresh folder under $TMPDIR (or /tmp), removed with everything in it at the end.

@@ -1,4 +1,4 @@
-// The tests' own X connection: finds the game's window, reads its pixels, sends XTest input.
+// The harness's own X connection: finds the game's window, reads its pixels, sends XTest input.
 #pragma once
 
 #include <X11/Xlib.h>

@@ -13,7 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "probeBlock.h"
+#include "support/clock.h"
+#include "support/probeBlock.h"
 
 // glibc's own allocator entry points, which the counting versions below hand the work to.
 extern "C" {
@@ -99,12 +100,6 @@ void countAllocation(const void* caller) {
     }
 }
 
-std::int64_t clockNs(clockid_t clock) {
-    timespec now;
-    clock_gettime(clock, &now);
-    return std::int64_t{now.tv_sec} * 1000000000 + now.tv_nsec;
-}
-
 void findRealFunctions() {
     if (realPresent == nullptr)
         realPresent = reinterpret_cast<PresentFunction>(dlsym(RTLD_NEXT, "SDL_RenderPresent"));
@@ -143,7 +138,7 @@ void recordPresent(std::int64_t frame, std::int64_t nowNs) {
         if (frame == from) {
             block->allocationsAtFrom = allocated;
             block->xAllocationsAtFrom = xAllocated;
-            block->cpuNsAtFrom = clockNs(CLOCK_PROCESS_CPUTIME_ID);
+            block->cpuNsAtFrom = support::processCpuNs();
             block->strayCount.store(0);
             block->windowStarted.store(1);
             inWindow.store(true);
@@ -156,7 +151,7 @@ void recordPresent(std::int64_t frame, std::int64_t nowNs) {
         if (frame == to && block->windowStarted.load() != 0) {
             block->allocationsAtTo = allocated;
             block->xAllocationsAtTo = xAllocated;
-            block->cpuNsAtTo = clockNs(CLOCK_PROCESS_CPUTIME_ID);
+            block->cpuNsAtTo = support::processCpuNs();
             inWindow.store(false);
             block->windowDone.store(1);
         }
@@ -176,7 +171,7 @@ extern "C" {
 void SDL_RenderPresent(SDL_Renderer* renderer) {
     findRealFunctions();
     realPresent(renderer);
-    const std::int64_t now = clockNs(CLOCK_MONOTONIC);
+    const std::int64_t now = support::monotonicNs();
     if (block != nullptr) recordPresent(block->frames.load() + 1, now);
     lastPresentNs = now;
 }
@@ -185,7 +180,7 @@ void SDL_RenderPresent(SDL_Renderer* renderer) {
 int clock_nanosleep(clockid_t clock, int flags, const timespec* request, timespec* remaining) {
     findRealFunctions();
     const int result = realSleep(clock, flags, request, remaining);
-    lastWakeNs = clockNs(CLOCK_MONOTONIC);
+    lastWakeNs = support::monotonicNs();
     return result;
 }
 
