@@ -2,15 +2,19 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <optional>
 #include <ostream>
+#include <sstream>
+#include <thread>
 
 #include "support/session.h"
 #include "support/testPictures.h"
@@ -256,6 +260,63 @@ TEST_F(GameEndToEnd, ClickPlacesTheRiceBallAndTheCharacterWalksThereAndEatsIt) {
     closeAndExpectZero();
 }
 
+// The processor time a process has used so far, from /proc.
+std::chrono::duration<double> processorTime(pid_t pid) {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    // Fields after the command's closing parenthesis; user and system time are the 12th and 13th.
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    long ticks = 0;
+    for (int i = 1; i <= 13 && fields >> field; ++i)
+        if (i >= 12) ticks += std::stol(field);
+    return std::chrono::duration<double>(static_cast<double>(ticks) / sysconf(_SC_CLK_TCK));
+}
+
+// The most memory the process has held, from /proc, in MB.
+long peakMemoryMb(pid_t pid) {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(file, line);)
+        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6)) / 1024;
+    return -1;
+}
+
+// The frame rate read off the walk, a pixel a frame at the first level, and the game's share
+// of a core over the same seconds: figures printed for the record. The bounds are wide on
+// purpose, far from the load of a busy machine: they only catch a game that does not pace
+// itself (hundreds of frames a second on a whole core) or one that crawls.
+TEST_F(GameEndToEnd, WalksAtAboutTheDisplaysRateWithoutSpinningACore) {
+    ASSERT_NO_FATAL_FAILURE(launch());
+    ASSERT_NO_FATAL_FAILURE(startPlaying());
+    ASSERT_TRUE(waitForFrame(s, [](const Frame& f) { return characterAt(f, characterStartX, characterStartY); }));
+    // The far side of the field: 315 px, over five seconds at 60 frames a second.
+    ASSERT_TRUE(holdClickUntil(s, fieldMin, characterStartY,
+                               [](const Frame& f) { return riceBallAt(f, fieldMin, characterStartY); }));
+    auto characterX = [](const Frame& f) {
+        for (int x = fieldMin; x <= characterStartX; ++x)
+            if (characterAt(f, x, characterStartY)) return x;
+        return -1;
+    };
+    using Clock = std::chrono::steady_clock;
+    int firstX = -1;
+    ASSERT_TRUE(waitForFrame(s, [&](const Frame& f) { return (firstX = characterX(f)) >= 0; }));
+    const Clock::time_point firstTime = Clock::now();
+    const auto firstCpu = processorTime(s.game.pid);
+    std::this_thread::sleep_for(2s);
+    int lastX = -1;
+    ASSERT_TRUE(waitForFrame(s, [&](const Frame& f) { return (lastX = characterX(f)) >= 0; }));
+    const std::chrono::duration<double> seconds = Clock::now() - firstTime;
+    const double cpuShare = (processorTime(s.game.pid) - firstCpu) / seconds;
+    const double framesPerSecond = (firstX - lastX) / seconds.count();
+    std::cout << "frame rate " << framesPerSecond << " frames/s, " << 100 * cpuShare
+              << " % of a core, peak memory " << peakMemoryMb(s.game.pid) << " MB\n";
+    EXPECT_GT(lastX, fieldMin) << "the walk was over within two seconds: frames far too fast";
+    EXPECT_GT(framesPerSecond, 30);
+    EXPECT_LT(framesPerSecond, 90);
+    EXPECT_LT(cpuShare, 0.5) << "a core is kept busy: the game does not sleep between frames";
+    closeAndExpectZero();
+}
+
 TEST_F(GameEndToEnd, PressesOutsideTheFieldPutTheRiceBallOnTheBound) {
     ASSERT_NO_FATAL_FAILURE(launch());
     ASSERT_NO_FATAL_FAILURE(startPlaying());
@@ -429,6 +490,19 @@ INSTANTIATE_TEST_SUITE_P(InterruptTerminateAndHangUp, Signal,
                                                 : info.param == SIGTERM ? "SIGTERM"
                                                                         : "SIGHUP");
                          });
+
+// The user signing off or the machine shutting down, where the target's test run names a
+// command that does it (MILFEDA_END_SESSION_COMMAND; for Windows under Wine, wineboot
+// --end-session). On Linux that request arrives as a signal, tested above.
+TEST_F(GameEndToEnd, TheSessionEndingWhilePlayingExitsWithZero) {
+    const char* endSession = std::getenv("MILFEDA_END_SESSION_COMMAND");
+    if (endSession == nullptr) GTEST_SKIP() << "MILFEDA_END_SESSION_COMMAND is not set for this target";
+    ASSERT_NO_FATAL_FAILURE(launch());
+    ASSERT_NO_FATAL_FAILURE(startPlaying());
+    const std::string command = "DISPLAY=" + s.server.display + " " + endSession;
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    expectExit(0);
+}
 
 // No X server at all: the game must fail at once with -1, not run on an invisible driver.
 class NoDisplay : public ::testing::TestWithParam<std::optional<std::string>> {};
