@@ -50,5 +50,10 @@ echo "windows: $build/milfeda-windows-x64.zip ($(stat -c %s "$build/milfeda-wind
 [[ $testing -eq 1 ]] || exit 0
 
 # --- Tests under Wine ------------------------------------------------------------------------------
+# The end-to-end tests are the Linux build's, driving the Windows exe under Wine: built here
+# unless scripts/test.sh has just built them.
+bash scripts/setup.sh --tests
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMILFEDA_TESTS=ON >/dev/null
+cmake --build build -j"$jobs" --target e2e_tests
 bash tests/windows/runTests.sh "$build"
 echo "windows: built and tested in $((SECONDS - started)) s"

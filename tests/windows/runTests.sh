@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Runs the Windows build's tests under Wine: the unit tests through CTest, the check of the
-# zip, and the Linux end-to-end tests driving the released exe, unzipped, under Wine.
+# Runs the Windows build's tests under Wine: the unit tests and the check of the zip through
+# CTest, and the Linux end-to-end tests driving the released exe, unzipped, under Wine.
 #
 #   bash tests/windows/runTests.sh BUILD_DIR      (scripts/windows.sh --test calls it)
 #
@@ -39,9 +39,6 @@ release=$build/release
 rm -rf "$release"
 mkdir -p "$release"
 /usr/bin/python3 -m zipfile -e "$build/milfeda-windows-x64.zip" "$release"
-/usr/bin/python3 tests/windows/checkZip.py "$build/milfeda-windows-x64.zip" "$PWD" \
-    "$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")" \
-    x86_64-w64-mingw32-objdump x86_64-w64-mingw32-windres || status=1
 
 # The end-to-end tests bring their own Xvfb for each test. Excluded: the POSIX signals, which
 # a Windows program never receives (Wine itself would answer them); Windows asks its
