@@ -13,26 +13,33 @@ build=$(cd "$build" && pwd)
 e2eTests=${MILFEDA_E2E_TESTS:-$PWD/build/tests/e2e/e2e_tests}
 status=0
 
+# The unit tests make windows (the session-end watcher), so Wine gets a display of its own.
+rm -f "$build/xvfb.display"
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$build/xvfb.display" >"$build/xvfb.log" 2>&1 &
+xvfb=$!
+trap 'wineserver --kill 2>/dev/null || true; kill "$xvfb" 2>/dev/null || true' EXIT
+for _ in $(seq 100); do [[ -s $build/xvfb.display ]] && break; sleep 0.1; done
+[[ -s $build/xvfb.display ]] || { echo "windows: Xvfb did not start" >&2; cat "$build/xvfb.log" >&2; exit 1; }
+export DISPLAY=:$(head -n 1 "$build/xvfb.display")
+
 # One prefix for the whole run, made fresh so nothing from an earlier run (a registry key, a
-# font) can make a test pass; 64-bit only, as the game is.
+# font) can make a test pass; 64-bit only, as the game is. A server left from an earlier run
+# is stopped first: it would outlive the prefix it served.
 export WINEPREFIX=$build/wine-prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+[[ -d $WINEPREFIX ]] && { wineserver --kill 2>/dev/null || true; }
 rm -rf "$WINEPREFIX"
 started=$SECONDS
 wineboot --init >/dev/null 2>&1
 wineserver --wait
-echo "windows: Wine prefix made in $((SECONDS - started)) s"
-# The Wine server stays up between the tests' programs, which then start in a fraction of a
-# second instead of several; it is stopped at the end.
+# The server stays up between the tests' programs, which then start in a fraction of a second
+# instead of several. Wine's own background programs (the desktop, its services) start with the
+# first program and keep that program's output open for as long as they run, so they are
+# started here, where that output goes nowhere, and not under CTest, which would wait on it.
 wineserver --persistent
-trap 'wineserver --kill 2>/dev/null || true; [[ -n ${xvfb:-} ]] && kill "$xvfb" 2>/dev/null || true' EXIT
+wine cmd /c exit >/dev/null 2>&1
+echo "windows: Wine prefix made in $((SECONDS - started)) s"
 
-# The unit tests make windows (the session-end watcher), so they get a display of their own.
-rm -f "$build/xvfb.display"
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$build/xvfb.display" >"$build/xvfb.log" 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [[ -s $build/xvfb.display ]] && break; sleep 0.1; done
-[[ -s $build/xvfb.display ]] || { echo "windows: Xvfb did not start" >&2; cat "$build/xvfb.log" >&2; exit 1; }
-DISPLAY=:$(head -n 1 "$build/xvfb.display") ctest --test-dir "$build" --output-on-failure || status=1
+ctest --test-dir "$build" --output-on-failure || status=1
 
 # The release as a player gets it: unzipped, and started from its own folder's exe.
 release=$build/release
