@@ -8,6 +8,7 @@
 #include <cwchar>
 
 #include "platform/internal.h"
+#include "platform/windows/displayAdapter.h"
 
 namespace platform {
 
@@ -53,13 +54,25 @@ bool askOpenGlInCopy() {
     return answer == answerHardware;
 }
 
+// Without a graphics card there is no hardware OpenGL to find, and asking costs seconds under
+// Wine (its OpenGL is the host's software rasteriser), so the question is only asked where
+// the primary display hangs on a graphics maker's PCI device.
+bool displayHasAGraphicsCard() {
+    DISPLAY_DEVICEW device = {};
+    device.cb = sizeof device;
+    for (DWORD i = 0; EnumDisplayDevicesW(nullptr, i, &device, 0); ++i) {
+        if (device.StateFlags & DISPLAY_DEVICE_PRIMARY_DEVICE) return namesAGraphicsCard(device.DeviceID);
+    }
+    return false;
+}
+
 }  // namespace
 
 bool openGlIsHardware() {
     // In the copy, init() comes here before anything is shown: it answers and ends.
     if (GetEnvironmentVariableW(probeVariable, nullptr, 0) != 0)
         ExitProcess(openGlDrawsInHardware() ? answerHardware : answerSoftware);
-    if (!askOpenGlInCopy()) return false;
+    if (!displayHasAGraphicsCard() || !askOpenGlInCopy()) return false;
     // SDL's first choice on Windows would be Direct3D; the answer is about OpenGL, so OpenGL
     // is what the accelerated renderer uses.
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
