@@ -16,8 +16,8 @@ namespace {
 
 // Set in the copy's environment; its presence makes the copy a probe (see openGlIsHardware).
 constexpr const wchar_t* probeVariable = L"MILFEDA_OPENGL_PROBE";
-constexpr UINT answerHardware = 0x4857;  // "HW"
-constexpr UINT answerSoftware = 0x5357;  // "SW"
+constexpr UINT answerHardware = 72;  // "H", small enough to pass through Wine to a Unix parent
+constexpr UINT answerSoftware = 83;  // "S"
 constexpr DWORD probeTimeoutMs = 3000;
 
 // As on Linux the question is asked in another process: an OpenGL driver, once loaded,
