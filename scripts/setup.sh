@@ -2,11 +2,12 @@
 # Installs the Debian packages the game needs to build and run (and, with --tests, to test).
 set -euo pipefail
 
+# file and dpkg-dev: cpack -G DEB needs file and dpkg-shlibdeps to build the package.
 packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev libpng-dev
-          libfontconfig-dev fonts-ipafont-gothic)
+          libfontconfig-dev fonts-ipafont-gothic file dpkg-dev)
 if [[ "${1:-}" == "--tests" ]]; then
     packages+=(googletest libgtest-dev libbenchmark-dev xvfb libx11-dev libxtst-dev
-               clang libclang-rt-14-dev valgrind desktop-file-utils dpkg-dev)
+               clang libclang-rt-14-dev valgrind desktop-file-utils lintian appstream git)
 fi
 
 missing=()
