@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game needs to build and run (and, with --tests, to test).
+# Installs the Debian packages the game needs to build, run and package (and, with --tests, to test).
 set -euo pipefail
 
 # file and dpkg-dev: cpack -G DEB needs file and dpkg-shlibdeps to build the package.
@@ -8,6 +8,11 @@ packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev libpng-de
 if [[ "${1:-}" == "--tests" ]]; then
     packages+=(googletest libgtest-dev libbenchmark-dev xvfb libx11-dev libxtst-dev
                clang libclang-rt-14-dev valgrind desktop-file-utils lintian appstream git)
+fi
+# --list, given last, prints the packages instead of installing them.
+if [[ "${*: -1}" == "--list" ]]; then
+    printf '%s\n' "${packages[@]}"
+    exit 0
 fi
 
 missing=()

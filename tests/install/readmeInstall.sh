@@ -84,6 +84,43 @@ echo "Running:"
 printf '    %s\n' "${block//$'\n'/$'\n'    }"
 HOME=$work/home PATH=$work/bin:$PATH bash -e -x -c "$block"
 
+# This machine has what the tests need too, so a step that needs more than the section's own
+# set-up installs would still pass above. What the configure found shows it: every file in its
+# cache must come from a package that scripts/setup.sh installs, from one of their dependencies
+# or from an essential package.
+mapfile -t setUpPackages < <(bash scripts/setup.sh --list)
+available=$( {
+    apt-cache depends --recurse --no-recommends --no-suggests --no-conflicts --no-breaks \
+        --no-replaces --no-enhances "${setUpPackages[@]}" | grep -v '^ '
+    dpkg-query -W -f='${Package} ${Essential}\n' | awk '$2 == "yes" { print $1 }'
+} | sed 's/:.*//' | sort -u)
+mapfile -t foundPaths < <(sed -n '/^CMAKE_INSTALL_/d; s/^[A-Za-z_][^:]*:\(FILEPATH\|PATH\)=\(\/.*\)$/\2/p' build/CMakeCache.txt)
+[[ ${#foundPaths[@]} -gt 0 ]] || fail "no found files in build/CMakeCache.txt"
+# Each path as found and as resolved, and, with merged /usr, under either spelling dpkg may know.
+spellings() {
+    local path
+    for path in "$1" "$(readlink -f -- "$1")"; do
+        printf '%s\n' "$path" "${path#/usr}" "/usr${path#/usr}"
+    done
+}
+declare -A ownersOf
+while IFS= read -r line; do
+    ownersOf[${line#*: }]=${line%%: *}
+done < <(for path in "${foundPaths[@]}"; do spellings "$path"; done | sort -u |
+         xargs -d '\n' dpkg-query -S 2>/dev/null || true)
+owners() {
+    local spelling
+    while IFS= read -r spelling; do
+        [[ -z ${ownersOf[$spelling]:-} ]] || printf '%s\n' "${ownersOf[$spelling]//, /$'\n'}"
+    done < <(spellings "$1")
+}
+for path in "${foundPaths[@]}"; do
+    packages=$(owners "$path" | sed 's/:.*//' | sort -u)
+    [[ -n $packages ]] || fail "$path, found when configuring, is in no Debian package"
+    grep -qxF -f <(printf '%s\n' "$packages") <<<"$available" ||
+        fail "$path, found when configuring, comes from ${packages//$'\n'/ }, which scripts/setup.sh does not install"
+done
+
 # The prefix install under the temporary home.
 prefix=$work/home/.local
 [[ -x $prefix/bin/milfeda ]] || fail "no launcher $prefix/bin/milfeda"
