@@ -9,6 +9,7 @@
 #include <string>
 
 #include "game/hud.h"
+#include "platform/japaneseFace.h"
 #include "platform/platform.h"
 #include "platform/sjis.h"
 #include "platform/text.h"

@@ -77,9 +77,14 @@ constexpr int inputMouse = 4;
 // direction or button, or any mouse button is down with the pointer inside the client area.
 int anyInput(int sources);
 
+// Bits of mouseButtons: left, right, middle and the two side buttons.
 constexpr int mouseLeft = 1;
-// Bit mask of the mouse buttons now down (bit 0 = left, 1 = right, 2 = middle), wherever
-// the pointer is; a click begun and ended within this frame counts as down too.
+constexpr int mouseRight = 2;
+constexpr int mouseMiddle = 4;
+constexpr int mouseX1 = 8;
+constexpr int mouseX2 = 16;
+// Bit mask of the mouse buttons now down, wherever the pointer is; a click begun and ended
+// within this frame counts as down too.
 int mouseButtons();
 // The pointer in client-area pixels; outside the window while a button is held.
 int pointerPosition(int* x, int* y);

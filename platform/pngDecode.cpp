@@ -2,15 +2,12 @@
 // result instead of a longjmp across our objects.
 #include "platform/pngDecode.h"
 
-#include <fcntl.h>
 #include <png.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
 
+#include "platform/fileRead.h"
 #include "platform/sjis.h"
 
 namespace platform {
@@ -70,34 +67,15 @@ bool decodePng(const unsigned char* data, std::size_t size, PngPixels& out) {
 }
 
 bool readPngFile(const char* path, PngPixels& out) {
-    // Non-blocking so that a pipe with a picture's name cannot hold the open for ever.
-    const int fd = open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) return false;
-
-    struct stat info;
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0 ||
-        info.st_size > maxPictureFileBytes) {
-        close(fd);
-        return false;
-    }
-
-    std::vector<unsigned char> bytes(static_cast<std::size_t>(info.st_size));
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-        const ssize_t n = read(fd, bytes.data() + got, bytes.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;  // shrunk while reading: the decoder judges what is there
-        got += static_cast<std::size_t>(n);
-    }
-    close(fd);
-    return decodePng(bytes.data(), got, out);
+    std::vector<unsigned char> bytes;
+    return readFileBytes(path, maxPictureFileBytes, bytes) &&
+           decodePng(bytes.data(), bytes.size(), out);
 }
 
 bool readPngFileSjis(const char* sjisPath, PngPixels& out) {
     // Shift-JIS takes at most 2 bytes where UTF-8 takes 3, so 4 KiB holds any real path.
     char utf8Path[4096];
-    struct stat info;
-    if (sjisToUtf8(sjisPath, utf8Path, sizeof utf8Path) && stat(utf8Path, &info) == 0)
+    if (sjisToUtf8(sjisPath, utf8Path, sizeof utf8Path) && fileExists(utf8Path))
         return readPngFile(utf8Path, out);
     return readPngFile(sjisPath, out);
 }

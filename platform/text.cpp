@@ -1,17 +1,17 @@
 // Text drawing: glyphs rasterised once, and each text line kept as a texture of its own.
-#include "text.h"
+#include "platform/text.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
-#include "platform.h"
-#include "sjis.h"
+#include "platform/japaneseFace.h"
+#include "platform/platform.h"
+#include "platform/sjis.h"
 
 namespace platform {
 
@@ -19,7 +19,6 @@ namespace {
 
 // At the default 72 dpi a point is a pixel, so this is a 16 px em square.
 constexpr int fontPixelSize = 16;
-constexpr const char* preferredFamily = "IPAGothic";
 
 // Longest text drawn, in Shift-JIS bytes; longer text is cut at a whole character.
 constexpr std::size_t maxSjisBytes = 255;
@@ -168,9 +167,76 @@ SDL_Rect paintGlyph(const Glyph& glyph, int penX, Uint8* pixels, int pitch) {
     return SDL_Rect{left + firstColumn, top + firstRow, endColumn - firstColumn, endRow - firstRow};
 }
 
-// Redraws the slot's texture for new text: the only place glyphs are fetched or rasterised.
-// Glyph by glyph, each on its own advance, as Japanese faces set every character in a cell;
-// no kerning or ligatures, which such faces do not use.
+// How far a line's glyphs reach, before anything is drawn.
+struct LineReach {
+    int shift;  // how far the whole line moves right so that no ink falls left of column 0
+    int right;  // the ink's right edge before that shift
+};
+
+// Ink reaching left of the first pen position moves the whole line right, as SDL_ttf does, so
+// that nothing is lost at the left edge.
+LineReach measureLine(const char* utf8) {
+    LineReach reach{0, 0};
+    int penX = 0;
+    for (const auto* at = reinterpret_cast<const unsigned char*>(utf8);
+         *at && penX < lineWidthMax;) {
+        const Glyph& glyph = glyphFor(nextCodepoint(at));
+        reach.shift = std::max(reach.shift, -(penX + glyph.inkLeft));
+        if (glyph.surface)
+            reach.right = std::max(reach.right, penX - glyph.originX + glyph.surface->w);
+        penX += glyph.advance;
+    }
+    return reach;
+}
+
+// Clears the first width columns of every row of a locked line texture. Transparent white,
+// so the texture's colour modulation alone decides the colour.
+void clearColumns(Uint8* pixels, int pitch, int width) {
+    for (int row = 0; row < text.lineRoom; ++row) {
+        std::fill_n(reinterpret_cast<Uint32*>(pixels + row * pitch), width, 0x00FFFFFFu);
+    }
+}
+
+// Where painting a line put ink, and where its pen stopped.
+struct PaintedLine {
+    int top;
+    int bottom;
+    int right;
+    int penEnd;
+};
+
+// Paints the glyphs into a locked line texture, the pen starting at column shift. Glyph by
+// glyph, each on its own advance, as Japanese faces set every character in a cell; no kerning
+// or ligatures, which such faces do not use. The rows of the line box always count as inked.
+PaintedLine paintLine(const char* utf8, int shift, Uint8* pixels, int pitch) {
+    PaintedLine painted{text.margin, text.margin + text.lineHeight, 0, shift};
+    for (const auto* at = reinterpret_cast<const unsigned char*>(utf8);
+         *at && painted.penEnd < lineWidthMax;) {
+        const Glyph& glyph = glyphFor(nextCodepoint(at));
+        if (glyph.surface) {
+            const SDL_Rect ink = paintGlyph(glyph, painted.penEnd, pixels, pitch);
+            if (ink.w > 0 && ink.h > 0) {
+                painted.right = std::max(painted.right, ink.x + ink.w);
+                painted.top = std::min(painted.top, ink.y);
+                painted.bottom = std::max(painted.bottom, ink.y + ink.h);
+            }
+        }
+        painted.penEnd += glyph.advance;
+    }
+    return painted;
+}
+
+// Keeps what the next compose and every draw need from a painted line: the columns to clear
+// next time, and the part of the texture to copy.
+void recordInk(LineSlot& slot, const PaintedLine& painted) {
+    slot.dirtyWidth = painted.right;
+    slot.inked = SDL_Rect{0, painted.top,
+                          std::min(std::max(painted.right, painted.penEnd), lineWidthMax),
+                          painted.bottom - painted.top};
+}
+
+// Redraws the slot's texture for new text: measure, clear, paint, record. Through it runs the
+// only path on which glyphs are fetched or rasterised.
 void composeLine(LineSlot& slot, const char* sjis) {
     std::strcpy(slot.sjis, sjis);
     slot.composed = true;
@@ -179,54 +245,24 @@ void composeLine(LineSlot& slot, const char* sjis) {
     slot.drawable = sjisToUtf8(sjis, utf8, sizeof utf8);
     if (!slot.drawable || utf8[0] == '\0') return;
 
-    // Ink reaching left of the first pen position moves the whole line right, as SDL_ttf
-    // does, so that nothing is lost at the left edge.
-    int shift = 0;
-    int right = 0;
-    int penX = 0;
-    for (const auto* at = reinterpret_cast<const unsigned char*>(utf8);
-         *at && penX < lineWidthMax;) {
-        const Glyph& glyph = glyphFor(nextCodepoint(at));
-        shift = std::max(shift, -(penX + glyph.inkLeft));
-        if (glyph.surface) right = std::max(right, penX - glyph.originX + glyph.surface->w);
-        penX += glyph.advance;
-    }
-
+    const LineReach reach = measureLine(utf8);
     // Only the columns the old or the new text reach are touched: a short number redrawn
     // ten times a second then clears a few dozen pixels a row, not the window's width.
-    const SDL_Rect touched{0, 0, std::min(std::max(slot.dirtyWidth, right + shift), lineWidthMax),
-                           text.lineRoom};
+    const int touchedWidth =
+        std::min(std::max(slot.dirtyWidth, reach.right + reach.shift), lineWidthMax);
+    if (touchedWidth == 0) return;  // no ink before or now: the texture is right as it is
+    const SDL_Rect touched{0, 0, touchedWidth, text.lineRoom};
     void* locked = nullptr;
     int pitch = 0;
-    if (touched.w == 0 || SDL_LockTexture(slot.texture, &touched, &locked, &pitch) != 0) {
-        slot.composed = touched.w == 0;
+    if (SDL_LockTexture(slot.texture, &touched, &locked, &pitch) != 0) {
+        slot.composed = false;
         return;
     }
     auto* pixels = static_cast<Uint8*>(locked);
-    // Transparent white, so the texture's colour modulation alone decides the colour.
-    for (int row = 0; row < text.lineRoom; ++row) {
-        std::fill_n(reinterpret_cast<Uint32*>(pixels + row * pitch), touched.w, 0x00FFFFFFu);
-    }
-    int top = text.margin;
-    int bottom = text.margin + text.lineHeight;
-    right = 0;
-    penX = shift;
-    for (const auto* at = reinterpret_cast<const unsigned char*>(utf8);
-         *at && penX < lineWidthMax;) {
-        const Glyph& glyph = glyphFor(nextCodepoint(at));
-        if (glyph.surface) {
-            const SDL_Rect painted = paintGlyph(glyph, penX, pixels, pitch);
-            if (painted.w > 0 && painted.h > 0) {
-                right = std::max(right, painted.x + painted.w);
-                top = std::min(top, painted.y);
-                bottom = std::max(bottom, painted.y + painted.h);
-            }
-        }
-        penX += glyph.advance;
-    }
+    clearColumns(pixels, pitch, touchedWidth);
+    const PaintedLine painted = paintLine(utf8, reach.shift, pixels, pitch);
     SDL_UnlockTexture(slot.texture);
-    slot.dirtyWidth = right;
-    slot.inked = SDL_Rect{0, top, std::min(std::max(right, penX), lineWidthMax), bottom - top};
+    recordInk(slot, painted);
 }
 
 // The slot that last drew at (x, y); else an unused one, else the one unused longest.
@@ -273,80 +309,7 @@ void cutSjis(const char* sjis, char* out) {
     out[length] = '\0';
 }
 
-bool coversColumnText(FcPattern* face) {
-    FcCharSet* characters = nullptr;
-    if (FcPatternGetCharSet(face, FC_CHARSET, 0, &characters) != FcResultMatch) return false;
-    // "経", "レ" and "や": a kanji, a katakana and a hiragana the column draws.
-    for (FcChar32 codepoint : {0x7D4Cu, 0x30ECu, 0x3084u}) {
-        if (!FcCharSetHasChar(characters, codepoint)) return false;
-    }
-    return true;
-}
-
-bool hasFamily(FcPattern* face, const char* family) {
-    FcChar8* name = nullptr;
-    for (int n = 0; FcPatternGetString(face, FC_FAMILY, n, &name) == FcResultMatch; ++n) {
-        if (std::strcmp(reinterpret_cast<const char*>(name), family) == 0) return true;
-    }
-    return false;
-}
-
-bool speaksJapanese(FcPattern* face) {
-    FcLangSet* languages = nullptr;
-    if (FcPatternGetLangSet(face, FC_LANG, 0, &languages) != FcResultMatch) return false;
-    return FcLangSetHasLang(languages, reinterpret_cast<const FcChar8*>("ja")) !=
-           FcLangDifferentLang;
-}
-
 }  // namespace
-
-bool findJapaneseFace(const char* family, char* path, std::size_t pathSize, int* faceIndex) {
-    if (pathSize == 0 || !FcInit()) return false;
-    path[0] = '\0';
-    FcPattern* wanted = FcPatternCreate();
-    if (!wanted) {
-        FcFini();
-        return false;
-    }
-    if (family) FcPatternAddString(wanted, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
-    FcLangSet* japanese = FcLangSetCreate();
-    FcLangSetAdd(japanese, reinterpret_cast<const FcChar8*>("ja"));
-    FcPatternAddLangSet(wanted, FC_LANG, japanese);
-    FcLangSetDestroy(japanese);
-    FcConfigSubstitute(nullptr, wanted, FcMatchPattern);
-    FcDefaultSubstitute(wanted);
-    FcResult result = FcResultNoMatch;
-    FcFontSet* candidates = FcFontSort(nullptr, wanted, FcFalse, nullptr, &result);
-    FcPatternDestroy(wanted);
-    if (!candidates) {
-        FcFini();
-        return false;
-    }
-
-    // The named family first; only when it is missing any face that covers Japanese.
-    FcPattern* chosen = nullptr;
-    for (int pass = family ? 0 : 1; pass < 2 && !chosen; ++pass) {
-        for (int i = 0; i < candidates->nfont && !chosen; ++i) {
-            FcPattern* face = candidates->fonts[i];
-            const bool fits = pass == 0 ? hasFamily(face, family) : speaksJapanese(face);
-            if (fits && coversColumnText(face)) chosen = face;
-        }
-    }
-    FcChar8* file = nullptr;
-    bool found = chosen && FcPatternGetString(chosen, FC_FILE, 0, &file) == FcResultMatch &&
-                 std::strlen(reinterpret_cast<const char*>(file)) < pathSize;
-    if (found) {
-        std::strcpy(path, reinterpret_cast<const char*>(file));
-        int index = 0;
-        if (FcPatternGetInteger(chosen, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
-        *faceIndex = index;
-    }
-    FcFontSetDestroy(candidates);
-    // The face is looked up once and nothing else in the game uses fontconfig, so its
-    // configuration is given back now; held for the whole run, part of it shows as lost.
-    FcFini();
-    return found;
-}
 
 bool textOpenFace(SDL_Renderer* renderer, const char* path, int faceIndex) {
     textClose();
@@ -374,7 +337,7 @@ bool textOpenFace(SDL_Renderer* renderer, const char* path, int faceIndex) {
 bool textOpen(SDL_Renderer* renderer) {
     char path[4096];
     int faceIndex = 0;
-    if (!findJapaneseFace(preferredFamily, path, sizeof path, &faceIndex)) {
+    if (!findJapaneseFace(nullptr, path, sizeof path, &faceIndex)) {
         textClose();
         return false;
     }

@@ -413,15 +413,21 @@ INSTANTIATE_TEST_SUITE_P(OnEachScreen, CloseWindow,
 class Signal : public GameEndToEnd, public ::testing::WithParamInterface<int> {};
 
 TEST_P(Signal, WhilePlayingExitsWithZero) {
+    // As a player's terminal leaves it: a runner started under nohup would pass it on ignored.
+    signal(GetParam(), SIG_DFL);
     ASSERT_NO_FATAL_FAILURE(launch());
     ASSERT_NO_FATAL_FAILURE(startPlaying());
     ASSERT_EQ(kill(s.game.pid, GetParam()), 0);
     expectExit(0);
 }
 
-INSTANTIATE_TEST_SUITE_P(InterruptAndTerminate, Signal, ::testing::Values(SIGINT, SIGTERM),
+// SIGHUP: the terminal that started the game was closed.
+INSTANTIATE_TEST_SUITE_P(InterruptTerminateAndHangUp, Signal,
+                         ::testing::Values(SIGINT, SIGTERM, SIGHUP),
                          [](const ::testing::TestParamInfo<int>& info) {
-                             return std::string(info.param == SIGINT ? "SIGINT" : "SIGTERM");
+                             return std::string(info.param == SIGINT    ? "SIGINT"
+                                                : info.param == SIGTERM ? "SIGTERM"
+                                                                        : "SIGHUP");
                          });
 
 // No X server at all: the game must fail at once with -1, not run on an invisible driver.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/hud.h"
+#include "platform/japaneseFace.h"
 #include "platform/platform.h"
 #include "platform/sjis.h"
 #include "platform/text.h"

@@ -1,0 +1,21 @@
+// The target's monotonic clock and its ways of waiting on it (per target: <target>/clock.cpp).
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+// Nanoseconds on a clock that never jumps and runs while the game waits; the origin is
+// arbitrary. Read by flip for pacing and by clockMs for the game's timer.
+std::int64_t monotonicNs();
+
+// Sleeps until monotonicNs() reaches deadlineNs, at once when it already has, without
+// spinning. Deadlines are absolute so that a late wake-up never stretches the next frame.
+void sleepUntilNs(std::int64_t deadlineNs);
+
+// Whether processMessages may block while the window is inactive, sleeping between event
+// checks until it is active again or closed. False where nothing may block (a web page):
+// that target's loop driver holds the game still instead, running no frame while inactive.
+bool waitsWhileInactive();
+
+}  // namespace platform

@@ -1,0 +1,113 @@
+// Keys, mouse buttons and the pointer as the game reads them, once a frame.
+#include <SDL.h>
+
+#include <cstring>
+
+#include "platform/internal.h"
+#include "platform/keyCodes.h"
+#include "platform/platform.h"
+
+namespace platform {
+
+namespace {
+
+// Presses seen among this frame's events: a tap shorter than a frame is over before the
+// state is read, and would be lost without them.
+Uint8 keysPressedThisFrame[SDL_NUM_SCANCODES] = {};
+Uint32 buttonsPressedThisFrame = 0;
+
+bool anyKeyDown() {
+    char keyStates[keyCount];
+    fetchKeyStates(keyStates);
+    for (int code = 0; code < keyCount; ++code)
+        if (keyStates[code] == 1 && keyCountsAsInput(code)) return true;
+    return false;
+}
+
+// The pointer in client coordinates from the global one: SDL's window-relative position
+// stops at the window's edge, and the game wants the pointer beyond it while dragging.
+Uint32 globalPointer(int* x, int* y) {
+    int globalX = 0;
+    int globalY = 0;
+    const Uint32 buttons = SDL_GetGlobalMouseState(&globalX, &globalY);
+    int windowX = 0;
+    int windowY = 0;
+    if (gameWindow() != nullptr) SDL_GetWindowPosition(gameWindow(), &windowX, &windowY);
+    *x = globalX - windowX;
+    *y = globalY - windowY;
+    return buttons;
+}
+
+// A press outside the window is seen through the global state too, so the client area is
+// tested here, both edges included.
+bool mouseDownInClientArea() {
+    SDL_Window* window = gameWindow();
+    if (window == nullptr || !windowActive()) return false;
+    if (buttonsPressedThisFrame != 0) return true;
+    int x = 0;
+    int y = 0;
+    if (globalPointer(&x, &y) == 0) return false;
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    return x >= 0 && x <= width && y >= 0 && y <= height;
+}
+
+}  // namespace
+
+void forgetTaps() {
+    std::memset(keysPressedThisFrame, 0, sizeof keysPressedThisFrame);
+    buttonsPressedThisFrame = 0;
+}
+
+// Key events only mark taps: the game reads key state once a frame, and a repeat of a key
+// held down changes nothing.
+void noteTap(const SDL_Event& event) {
+    if (event.type == SDL_KEYDOWN) {
+        if (event.key.repeat == 0 && event.key.keysym.scancode < SDL_NUM_SCANCODES)
+            keysPressedThisFrame[event.key.keysym.scancode] = 1;
+    } else if (event.type == SDL_MOUSEBUTTONDOWN) {  // only ever for presses inside the window
+        buttonsPressedThisFrame |= SDL_BUTTON(event.button.button);
+    }
+}
+
+int fetchKeyStates(char keyStates[keyCount]) {
+    std::memset(keyStates, 0, keyCount);
+    int scancodes = 0;
+    const Uint8* down = SDL_GetKeyboardState(&scancodes);
+    for (int scancode = 0; scancode < scancodes && scancode < SDL_NUM_SCANCODES; ++scancode) {
+        if (down[scancode] == 0 && keysPressedThisFrame[scancode] == 0) continue;
+        const int code = directInputCode(scancode);
+        if (code != 0) keyStates[code] = 1;
+    }
+    return 0;
+}
+
+int anyInput(int sources) {
+    if ((sources & inputKeyboard) != 0 && anyKeyDown()) return inputKeyboard;
+    if ((sources & inputJoypad) != 0 && anyPadInput()) return inputJoypad;
+    if ((sources & inputMouse) != 0 && mouseDownInClientArea()) return inputMouse;
+    return 0;
+}
+
+int mouseButtons() {
+    const Uint32 buttons = SDL_GetGlobalMouseState(nullptr, nullptr) | buttonsPressedThisFrame;
+    int mask = 0;
+    if (buttons & SDL_BUTTON_LMASK) mask |= mouseLeft;
+    if (buttons & SDL_BUTTON_RMASK) mask |= mouseRight;
+    if (buttons & SDL_BUTTON_MMASK) mask |= mouseMiddle;
+    if (buttons & SDL_BUTTON_X1MASK) mask |= mouseX1;
+    if (buttons & SDL_BUTTON_X2MASK) mask |= mouseX2;
+    return mask;
+}
+
+int pointerPosition(int* x, int* y) {
+    int clientX = 0;
+    int clientY = 0;
+    globalPointer(&clientX, &clientY);
+    if (x != nullptr) *x = clientX;
+    if (y != nullptr) *y = clientY;
+    return gameWindow() != nullptr ? 0 : -1;
+}
+
+}  // namespace platform

@@ -1,0 +1,14 @@
+# The POSIX target (Linux and the like): its own files, and what they need beyond SDL2,
+# SDL2_ttf and libpng. Every target folder has a target.cmake setting the same three lists,
+# and milfedaTargetMain where the target brings its own entry point instead of app/main.cpp.
+pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+
+# Shift-JIS conversion; iconv is part of the C library here.
+set(milfedaTargetSjisSources ${CMAKE_CURRENT_LIST_DIR}/sjis.cpp)
+set(milfedaTargetSources
+  ${CMAKE_CURRENT_LIST_DIR}/clock.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/endRequests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/fileRead.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/japaneseFace.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/rendererProbe.cpp)
+set(milfedaTargetLibraries PkgConfig::FONTCONFIG)
