@@ -152,8 +152,10 @@ Colour colourFromRgb(int red, int green, int blue) {
 
 int init() {
     if (state.window != nullptr) return 0;
-    const RendererKind kind = chooseRenderer();
+    // Watched from the start, so that a request during the renderer probe still ends the game
+    // with 0 once the window is up.
     watchEndRequests();
+    const RendererKind kind = chooseRenderer();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         stopWatchingEndRequests();
         return -1;

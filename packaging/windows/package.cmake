@@ -3,8 +3,9 @@
 find_program(MILFEDA_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
 set(windowsPackaging ${PROJECT_SOURCE_DIR}/packaging/windows)
 
-# The fallback face: Noto Sans CJK JP (SIL Open Font License, no reserved font name) cut
-# down to the characters of the text column, renamed as the licence asks of a modified font.
+# The fallback face: Noto Sans Mono CJK JP (SIL Open Font License, no reserved font name)
+# cut down to the characters of the text column, and renamed: a modified font must not pass
+# for the original.
 set(MILFEDA_FACE_COLLECTION /usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc
   CACHE FILEPATH "The collection the fallback face is cut from (Debian's fonts-noto-cjk)")
 set(MILFEDA_FACE_LICENCE /usr/share/doc/fonts-noto-cjk/copyright
@@ -15,7 +16,7 @@ add_custom_command(OUTPUT ${fallbackFace}
     "Noto Sans Mono CJK JP" ${PROJECT_SOURCE_DIR}/game/hud.h ${fallbackFace}
   DEPENDS ${windowsPackaging}/subsetFont.py ${PROJECT_SOURCE_DIR}/game/hud.h
     ${MILFEDA_FACE_COLLECTION}
-  COMMENT "Cutting the text column's glyphs from Noto Sans CJK JP"
+  COMMENT "Cutting the text column's glyphs from Noto Sans Mono CJK JP"
   VERBATIM)
 add_custom_target(milfeda_face ALL DEPENDS ${fallbackFace})
 
@@ -38,8 +39,9 @@ foreach(library SDL2 SDL2_ttf FreeType libpng zlib)
   list(APPEND zipContents licences/${library}.txt=${licence})
   list(APPEND zipInputs ${licence})
 endforeach()
-list(APPEND zipContents licences/MilfedaColumn-font.txt=${MILFEDA_FACE_LICENCE})
-list(APPEND zipInputs ${MILFEDA_FACE_LICENCE})
+list(APPEND zipContents licences/MilfedaColumn-font.txt=${MILFEDA_FACE_LICENCE}
+  licences/Milfeda.txt=${PROJECT_SOURCE_DIR}/LICENSE)
+list(APPEND zipInputs ${MILFEDA_FACE_LICENCE} ${PROJECT_SOURCE_DIR}/LICENSE)
 
 set(windowsZip ${PROJECT_BINARY_DIR}/milfeda-windows-x64.zip)
 add_custom_command(OUTPUT ${windowsZip}

@@ -12,6 +12,8 @@ enable_language(RC)
 # Every program links the C++ runtime and winpthreads statically as well: the release is one
 # exe that needs only Windows' own DLLs, and the tests run under Wine without MinGW's DLLs.
 add_link_options(-static)
+# The C library's checked string calls (_FORTIFY_SOURCE, as on Linux) live in GCC's libssp here.
+link_libraries(ssp)
 # Every program in one folder, with the fallback face beside them (packaging/windows/package.cmake):
 # the face is looked up beside the exe.
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)

@@ -4,7 +4,8 @@
 # zlib comes built from Debian's libz-mingw-w64-dev.
 #
 #   source scripts/lib/windowsDeps.sh
-#   prefix=$(windowsDeps)    # e.g. ~/.cache/milfeda/windows-1a2b3c4d5e6f
+#   prefix=$(windowsDeps)    # e.g. ~/.cache/milfeda/windows-1a2b3c4d5e6f (in a subshell, as
+#                            # here: a failed build returns without releasing its lock)
 #
 # The prefix's name is a hash of the source versions, the compiler's and zlib's package
 # versions and this file, so any change builds a new one. A build goes to a temporary
@@ -94,7 +95,14 @@ windowsDeps() {
     local key
     key=$(windowsDepsKey) || return 1
     local prefix=$milfedaCache/windows-$key
+    # One build at a time: a second run waits, then finds the libraries done.
+    mkdir -p "$milfedaCache"
+    local lock
+    exec {lock}>"$milfedaCache/windows.lock"
+    flock "$lock"
     if [[ ! -f $prefix/.complete ]]; then
+        # What a build cut short left behind is of no use to this one.
+        rm -rf "$milfedaCache/windows-$key.partial-"*
         windowsDepsWork=$(mktemp -d "$milfedaCache/windows-$key.partial-XXXXXX") || return 1
         windowsDepsStage=$windowsDepsWork/prefix
         local started=$SECONDS
@@ -108,5 +116,6 @@ windowsDeps() {
         rm -rf "$windowsDepsWork"
         echo "windows: libraries built in $((SECONDS - started)) s into $prefix" >&2
     fi
+    exec {lock}>&-
     echo "$prefix"
 }

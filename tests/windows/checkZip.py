@@ -21,7 +21,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "packagin
 from subsetFont import columnCharacters  # noqa: E402  the texts, read as the build reads them
 
 PICTURES = ["ポムリナ改", "おにぎり", "背景470", "背景フル", "メニュー画面", "終了画面"]
-LICENCES = ["SDL2", "SDL2_ttf", "FreeType", "libpng", "zlib", "MilfedaColumn-font"]
+LICENCES = ["Milfeda", "SDL2", "SDL2_ttf", "FreeType", "libpng", "zlib", "MilfedaColumn-font"]
 # DLLs every Windows from 7 on has in System32; anything else would have to ship beside the exe.
 SYSTEM_DLLS = {
     "advapi32.dll", "gdi32.dll", "imm32.dll", "kernel32.dll", "msvcrt.dll", "ole32.dll",
