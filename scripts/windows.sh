@@ -40,6 +40,12 @@ source scripts/lib/windowsDeps.sh
 deps=$(windowsDeps)
 echo "windows: libraries in $deps ($((SECONDS - started)) s so far)"
 
+# CMake keeps where it found each library; new libraries (another version, another compiler)
+# mean finding them all again, or the build would go on with the old ones.
+if [[ -f $build/CMakeCache.txt ]] &&
+   grep -o "${deps%-*}-[0-9a-f]*" "$build/CMakeCache.txt" | grep -qvx "$deps"; then
+    rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"
+fi
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/windows-toolchain.cmake" \
     -DMILFEDA_TARGET=windows -DMILFEDA_WINDOWS_DEPS="$deps" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DMILFEDA_TESTS=$([[ $testing -eq 1 ]] && echo ON || echo OFF) -DMILFEDA_BENCH=OFF \

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 #include "platform/windows/wideText.h"
 
 namespace platform {
@@ -39,8 +41,10 @@ bool readFileBytes(const char* path, std::size_t maxBytes, std::vector<unsigned 
 
     bytes.assign(static_cast<std::size_t>(size.QuadPart), 0);
     std::size_t got = 0;
+    // ReadFile takes 32-bit counts; a picture is far smaller, but the loop holds for any size.
+    constexpr std::size_t maxRead = 0x40000000;
     while (got < bytes.size()) {
-        const DWORD want = static_cast<DWORD>(bytes.size() - got > 0x40000000 ? 0x40000000 : bytes.size() - got);
+        const DWORD want = static_cast<DWORD>(std::min(bytes.size() - got, maxRead));
         DWORD read = 0;
         if (!ReadFile(file, bytes.data() + got, want, &read, nullptr) || read == 0) break;
         got += read;  // shrunk while reading: the caller judges what is there

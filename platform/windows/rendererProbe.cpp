@@ -20,9 +20,9 @@ constexpr UINT answerHardware = 72;  // "H", small enough to pass through Wine t
 constexpr UINT answerSoftware = 83;  // "S"
 constexpr DWORD probeTimeoutMs = 3000;
 
-// As on Linux the question is asked in another process: an OpenGL driver, once loaded,
-// stays for the life of the process (Wine's, drawing with the host's software rasteriser,
-// costs 150 MB). Windows has no fork, so the exe is started again with the variable set.
+// As on Linux the question is asked in another process: an OpenGL driver, once loaded, stays
+// for the life of the process (about 170 MB under Wine, whose OpenGL is the host's software
+// rasteriser). Windows has no fork, so the exe is started again with the variable set.
 // Any doubt (no answer in time, a crash, a missing driver) means software.
 bool askOpenGlInCopy() {
     constexpr DWORD maxPathUnits = 4096;

@@ -22,6 +22,8 @@ set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
 # in a GUI program too: SDL's replacement of main (SDL2main, sdl2.pc's -Dmain=SDL_main) only
 # turns the command line into UTF-8 arguments, which the game never reads.
 add_compile_definitions(_WIN32_WINNT=0x0601 WINVER=0x0601 SDL_MAIN_HANDLED)
+# windows.h would otherwise define min and max as macros, breaking std::min.
+add_compile_definitions(NOMINMAX)
 
 # Shift-JIS conversion through Windows' code page 932; no iconv here.
 set(milfedaTargetSjisSources ${CMAKE_CURRENT_LIST_DIR}/sjis.cpp)
