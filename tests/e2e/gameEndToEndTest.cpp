@@ -492,8 +492,8 @@ INSTANTIATE_TEST_SUITE_P(InterruptTerminateAndHangUp, Signal,
                          });
 
 // The user signing off or the machine shutting down, where the target's test run names a
-// command that does it (MILFEDA_END_SESSION_COMMAND; for Windows under Wine, wineboot
-// --end-session). On Linux that request arrives as a signal, tested above.
+// command that asks for it (MILFEDA_END_SESSION_COMMAND; for Windows, askToEndSession.exe
+// under Wine, as tests/windows/runTests.sh sets it). On Linux the request is a signal, above.
 TEST_F(GameEndToEnd, TheSessionEndingWhilePlayingExitsWithZero) {
     const char* endSession = std::getenv("MILFEDA_END_SESSION_COMMAND");
     if (endSession == nullptr) GTEST_SKIP() << "MILFEDA_END_SESSION_COMMAND is not set for this target";
