@@ -247,7 +247,8 @@ int init() {
     // Made for OpenGL at once when it will draw, so SDL need not make the window again.
     // Resizable, because a window manager keeps a window of fixed size at that size even in
     // its full screen; the picture is scaled to whatever size the window gets.
-    const Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE |
+    // Hidden until its title and icon are all set, so a window manager never shows others.
+    const Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE |
                          (kind == RendererKind::accelerated ? SDL_WINDOW_OPENGL : 0);
     state.window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     state.width, state.height, flags);
@@ -263,6 +264,7 @@ int init() {
 
     setLegacyWindowTitle(state.window, title);
     showGameIcon(state.window);
+    SDL_ShowWindow(state.window);
     // A window manager may already have given the window another size.
     state.scaled = false;
     fitPictureToWindow();

@@ -100,10 +100,11 @@ TEST_F(DesktopEndToEnd, CoveringAndUncoveringTheInactiveWindowShowsItsLastFrameA
     constexpr int farY = 460;
     ASSERT_TRUE(holdClickUntil(s, farX, farY, [](const Frame& f) { return riceBallAt(f, fieldMin + 15, fieldMax); }))
         << "the click placed no rice ball";
+    ASSERT_TRUE(waitForFrame(s, [](const Frame& f) { return !characterAt(f, characterStartX, characterStartY); }))
+        << "the chase never began";
     movePointer(s.x, 600, 300);
     ASSERT_NO_FATAL_FAILURE(makeGameInactive());
     const Frame still = s.last;
-    ASSERT_FALSE(characterAt(still, characterStartX, characterStartY)) << "the chase never began";
 
     // Another window over the whole client area, in a colour no picture has, then gone.
     int left = 0;
