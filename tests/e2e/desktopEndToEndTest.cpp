@@ -5,10 +5,10 @@
 
 #include <chrono>
 #include <cstdio>
-#include <set>
 #include <thread>
 
 #include "endToEnd.h"
+#include "support/pngWrite.h"
 
 namespace e2e {
 namespace {
@@ -142,28 +142,24 @@ TEST_F(DesktopEndToEnd, WindowManagersReadTheTitleInEitherPropertyAndTheGamesIco
     EXPECT_EQ(windowTitle(s.x), gameTitle) << "_NET_WM_NAME";
     EXPECT_EQ(legacyWindowTitle(s.x), gameTitle) << "WM_NAME, as a window manager reading only it decodes it";
 
+    // The game's own icon, pixel for pixel as packaging makes it; a window manager puts its
+    // own generic one there when the window brings none.
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgba;
+    ASSERT_TRUE(support::readPng(E2E_WINDOW_ICON, width, height, rgba)) << E2E_WINDOW_ICON;
     const std::vector<unsigned long> icon = windowIcon(s.x);
     ASSERT_GE(icon.size(), 2u) << "no _NET_WM_ICON";
-    const unsigned long width = icon[0];
-    const unsigned long height = icon[1];
-    EXPECT_EQ(width, height) << "the icon is square";
-    EXPECT_GE(width, 32u);
-    EXPECT_LE(width, 256u);
-    ASSERT_GE(icon.size(), 2 + width * height) << "fewer pixels than the icon's size says";
-    // The creature, opaque in many colours, on a clear ground.
-    int opaque = 0;
-    int clear = 0;
-    std::set<unsigned long> colours;
-    for (unsigned long i = 0; i < width * height; ++i) {
-        const unsigned long argb = icon[2 + i] & 0xFFFFFFFFul;
-        const unsigned long alpha = argb >> 24;
-        opaque += alpha == 255 ? 1 : 0;
-        clear += alpha == 0 ? 1 : 0;
-        if (alpha == 255) colours.insert(argb);
+    ASSERT_EQ(icon[0], static_cast<unsigned long>(width)) << "the icon's width";
+    ASSERT_EQ(icon[1], static_cast<unsigned long>(height)) << "the icon's height";
+    ASSERT_GE(icon.size(), 2 + rgba.size() / 4) << "fewer pixels than the icon's size says";
+    int differing = 0;
+    for (std::size_t i = 0; i < rgba.size() / 4; ++i) {
+        const unsigned char* p = &rgba[i * 4];
+        const unsigned long want = static_cast<unsigned long>(p[3]) << 24 | p[0] << 16 | p[1] << 8 | p[2];
+        differing += (icon[2 + i] & 0xFFFFFFFFul) != want ? 1 : 0;
     }
-    EXPECT_GT(opaque, static_cast<int>(width * height / 4)) << "too little of the icon is drawn";
-    EXPECT_GT(clear, 0) << "the icon has no clear ground";
-    EXPECT_GE(colours.size(), 8u) << "the icon is nearly one colour";
+    EXPECT_EQ(differing, 0) << "pixels of _NET_WM_ICON unlike the game's icon";
     closeAndExpectZero();
 }
 
@@ -288,6 +284,23 @@ TEST_F(FullScreen, ScalesThePictureToFitCentredAndMapsThePointerBack) {
             strayPixels += s.last.at(x, y) != backdropColour ? 1 : 0;
     }
     EXPECT_EQ(strayPixels, 0) << "pixels other than the backdrop between the scaled lines";
+
+    // A button held at the picture's corner counts as input once the Esc that asked to quit is
+    // up: the client-area test sees the pointer in game pixels too.
+    auto showsQuitScaled = [](const Frame& f) {
+        return f.at(screenX(470) + 1, screenY(10) + 1) == quitColour &&
+               f.at(screenX(2) + 1, screenY(2) + 1) == backdropColour;
+    };
+    setKey(s.x, XK_Escape, true);
+    ASSERT_TRUE(waitForWholeWindow(s, showsQuitScaled)) << "Esc did not ask to quit";
+    movePointer(s.x, cornerX, cornerY);
+    setButton(s.x, Button1, true);
+    letFramesPass();
+    setKey(s.x, XK_Escape, false);
+    EXPECT_TRUE(waitForWholeWindow(s, showsFieldScaled))
+        << "a button held at the picture's corner did not answer the question";
+    setButton(s.x, Button1, false);
+    movePointer(s.x, screenX(600), screenY(300));
 
     // Back to the window: drawn unscaled again.
     requestFullScreen(s.x, false);
