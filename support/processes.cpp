@@ -185,7 +185,8 @@ std::string startWindowManager(WindowManager& manager, const std::string& displa
 GameProcess::~GameProcess() { stopChild(pid, SIGKILL); }
 
 std::string startGame(GameProcess& game, const std::string& workDir,
-                      const std::optional<std::string>& display, const std::string& logPath) {
+                      const std::optional<std::string>& display, const std::string& logPath,
+                      const std::vector<std::string>& environment) {
     std::vector<std::string> args;
     std::string error = programCommand(args);
     if (!error.empty()) return error;
@@ -194,10 +195,11 @@ std::string startGame(GameProcess& game, const std::string& workDir,
     for (char** e = environ; *e != nullptr; ++e) {
         std::string entry = *e;
         bool ours = entry.rfind("DISPLAY=", 0) == 0 || entry.rfind("WAYLAND_DISPLAY=", 0) == 0 ||
-                    entry.rfind("SDL_VIDEODRIVER=", 0) == 0;
+                    entry.rfind("SDL_VIDEODRIVER=", 0) == 0 || entry.rfind("SDL_RENDER_DRIVER=", 0) == 0;
         if (!ours) env.push_back(entry);
     }
     if (display) env.push_back("DISPLAY=" + *display);
+    env.insert(env.end(), environment.begin(), environment.end());
     auto argv = pointers(args);
     auto envp = pointers(env);
 

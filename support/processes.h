@@ -61,9 +61,11 @@ struct GameProcess {
 
 // Starts the game named by the program setting (support/program.h) with cwd = workDir.
 // display: the DISPLAY to give it; nullopt leaves DISPLAY unset. Its stdout and stderr go to
-// logPath. Returns "", or what went wrong.
+// logPath. environment: NAME=value entries added to what it inherits. Returns "", or what
+// went wrong.
 std::string startGame(GameProcess& game, const std::string& workDir,
-                      const std::optional<std::string>& display, const std::string& logPath);
+                      const std::optional<std::string>& display, const std::string& logPath,
+                      const std::vector<std::string>& environment = {});
 
 // True while the game has not exited.
 bool gameRunning(GameProcess& game);

@@ -33,21 +33,25 @@ struct TempDir {
 };
 std::string makeTempDir(TempDir& dir);
 
+// What a session runs besides the game: by default a bare X server, no window manager.
+struct SessionOptions {
+    bool windowManager = false;
+    std::string screen = defaultScreen;  // "WxH"
+    // "" lets the game choose its renderer (software under Xvfb); otherwise SDL's render
+    // driver by name, as "opengl" to draw through the accelerated path on Mesa's rasteriser.
+    std::string renderDriver;
+};
+
 // Members are torn down in reverse order: our connection closes before the game is
 // killed, the game before its X server, and the folder last.
 struct Session {
+    SessionOptions options;  // as startSession was given them
     TempDir dir;
     XServer server;
     WindowManager windowManager;  // none unless asked for
     GameProcess game;
     XClient x;
     Frame last;  // the last frame read, kept to show what the screen held when a wait failed
-};
-
-// What a session runs besides the game: by default a bare X server, no window manager.
-struct SessionOptions {
-    bool windowManager = false;
-    std::string screen = defaultScreen;  // "WxH"
 };
 
 // Makes the temp folder, starts Xvfb (and the window manager when asked, waiting until it

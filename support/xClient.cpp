@@ -297,6 +297,12 @@ void requestFullScreen(XClient& client, bool full) {
     XSync(client.display, False);
 }
 
+void placeWindow(XClient& client, int x, int y, int width, int height) {
+    XMoveResizeWindow(client.display, client.window, x, y, static_cast<unsigned>(width),
+                      static_cast<unsigned>(height));
+    XSync(client.display, False);
+}
+
 Window showPanel(XClient& client, int x, int y, int width, int height, const Rgb& colour) {
     Display* display = client.display;
     XColor pixel{};

@@ -99,6 +99,11 @@ std::vector<unsigned long> windowIcon(XClient& client);
 // or to leave full screen.
 void requestFullScreen(XClient& client, bool full);
 
+// Asks for another place (the frame's top-left on the screen) and client-area size, as the
+// window's own program would; a window manager lets a resizable window have them without
+// giving it the focus.
+void placeWindow(XClient& client, int x, int y, int width, int height);
+
 // A window of one colour that no window manager frames or moves, shown at once over whatever
 // is at that place on the screen; removePanel unmaps and destroys it.
 Window showPanel(XClient& client, int x, int y, int width, int height, const Rgb& colour);

@@ -45,6 +45,17 @@ protected:
         }
     }
 
+    // Waits until the client area has this size.
+    void waitForSize(int width, int height) {
+        const auto deadline = Clock::now() + patience;
+        int w = 0;
+        int h = 0;
+        for (windowSize(s.x, w, h); w != width || h != height; windowSize(s.x, w, h)) {
+            ASSERT_LT(Clock::now(), deadline) << "the window is " << w << "x" << h << ", not " << width << "x" << height;
+            std::this_thread::sleep_for(10ms);
+        }
+    }
+
     Window focusHolder = 0;
 };
 
@@ -92,7 +103,19 @@ TEST_F(DesktopEndToEnd, APressOnTheTitleBarLeavesTheCharacterAtRestAndADragOutsi
     closeAndExpectZero();
 }
 
-TEST_F(DesktopEndToEnd, CoveringAndUncoveringTheInactiveWindowShowsItsLastFrameAgain) {
+// Each renderer: the software one the game picks under Xvfb, and the accelerated path (on
+// Mesa's rasteriser here), whose back buffer is undefined once presented.
+const char* const renderDrivers[] = {"", "opengl"};
+std::string rendererName(const ::testing::TestParamInfo<const char*>& info) {
+    return *info.param == '\0' ? "GamesOwnChoice" : info.param;
+}
+
+class InactiveWindow : public DesktopEndToEnd, public ::testing::WithParamInterface<const char*> {
+protected:
+    InactiveWindow() { options.renderDriver = GetParam(); }
+};
+
+TEST_P(InactiveWindow, CoveredAndUncoveredShowsItsLastFrameAgain) {
     ASSERT_NO_FATAL_FAILURE(launchFramed());
     ASSERT_NO_FATAL_FAILURE(startPlaying());
     // A long chase, so that any game step would move the character.
@@ -128,7 +151,7 @@ TEST_F(DesktopEndToEnd, CoveringAndUncoveringTheInactiveWindowShowsItsLastFrameA
     // Still inactive, so still the same frame: no game step ran to draw it.
     letFramesPass();
     ASSERT_TRUE(waitForFrame(s, [](const Frame&) { return true; }));
-    EXPECT_TRUE(sameFrame(s.last, still)) << "the inactive game moved on";
+    EXPECT_TRUE(sameFrame(s.last, still)) << "the inactive game's window changed";
 
     // With the focus back the chase goes on.
     focusOn(s.x, s.x.window);
@@ -136,6 +159,8 @@ TEST_F(DesktopEndToEnd, CoveringAndUncoveringTheInactiveWindowShowsItsLastFrameA
         << "the game did not go on once active again";
     closeAndExpectZero();
 }
+
+INSTANTIATE_TEST_SUITE_P(Renderers, InactiveWindow, ::testing::ValuesIn(renderDrivers), rendererName);
 
 TEST_F(DesktopEndToEnd, WindowManagersReadTheTitleInEitherPropertyAndTheGamesIcon) {
     ASSERT_NO_FATAL_FAILURE(launchFramed());
@@ -208,16 +233,6 @@ int screenY(int y) { return y * fitHeight / clientHeight; }
 class FullScreen : public DesktopEndToEnd {
 protected:
     FullScreen() { options.screen = std::to_string(wideWidth) + "x" + std::to_string(wideHeight); }
-
-    void waitForSize(int width, int height) {
-        const auto deadline = Clock::now() + patience;
-        int w = 0;
-        int h = 0;
-        for (windowSize(s.x, w, h); w != width || h != height; windowSize(s.x, w, h)) {
-            ASSERT_LT(Clock::now(), deadline) << "the window is " << w << "x" << h << ", not " << width << "x" << height;
-            std::this_thread::sleep_for(10ms);
-        }
-    }
 };
 
 // The rice ball's place in game pixels, from the bounding box of its colour on the screen.
@@ -310,6 +325,46 @@ TEST_F(FullScreen, ScalesThePictureToFitCentredAndMapsThePointerBack) {
     EXPECT_TRUE(showsField(s.last));
     closeAndExpectZero();
 }
+
+}  // namespace
+}  // namespace e2e
+
+namespace e2e {
+namespace {
+
+// Resized to the full screen's size and back while another window has the focus (a window
+// manager's own full screen would take the focus too): each new size shows the last frame again, scaled or not, though no
+// game step runs to draw it.
+class InactiveResize : public DesktopEndToEnd, public ::testing::WithParamInterface<const char*> {
+protected:
+    // Room for the window at the full screen's size with its frame: a window reaching past
+    // the screen's edge cannot be read back.
+    InactiveResize() {
+        options.renderDriver = GetParam();
+        options.screen = "1100x700";
+    }
+};
+
+TEST_P(InactiveResize, ShowsTheLastFrameAtEachSize) {
+    ASSERT_NO_FATAL_FAILURE(launchFramed());
+    ASSERT_TRUE(waitForFrame(s, showsMenu));
+    ASSERT_NO_FATAL_FAILURE(makeGameInactive());
+    placeWindow(s.x, 0, 0, wideWidth, wideHeight);
+    ASSERT_NO_FATAL_FAILURE(waitForSize(wideWidth, wideHeight));
+    EXPECT_TRUE(waitForWholeWindow(s, [](const Frame& f) { return fullScreenShows(f, screenOver(menuColour)); }, 2s))
+        << fullScreenShows(s.last, screenOver(menuColour)).message();
+    placeWindow(s.x, 0, 0, clientWidth, clientHeight);
+    ASSERT_NO_FATAL_FAILURE(waitForSize(clientWidth, clientHeight));
+    EXPECT_TRUE(waitForFrame(s, showsMenu, 2s))
+        << frameMatches(s.last, 0, 0, clientWidth, clientHeight, screenOver(menuColour)).message();
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(s.x.display, &focus, &revert);
+    EXPECT_EQ(focus, focusHolder) << "the game took the focus, so it drew these frames itself";
+    closeAndExpectZero();
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderers, InactiveResize, ::testing::ValuesIn(renderDrivers), rendererName);
 
 }  // namespace
 }  // namespace e2e
