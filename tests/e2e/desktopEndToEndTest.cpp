@@ -348,6 +348,8 @@ protected:
 TEST_P(InactiveResize, ShowsTheLastFrameAtEachSize) {
     ASSERT_NO_FATAL_FAILURE(launchFramed());
     ASSERT_TRUE(waitForFrame(s, showsMenu));
+    // The menu stands still anyway; the focus leaves before the size changes, and the game
+    // hears of the two in that order.
     ASSERT_NO_FATAL_FAILURE(makeGameInactive());
     placeWindow(s.x, 0, 0, wideWidth, wideHeight);
     ASSERT_NO_FATAL_FAILURE(waitForSize(wideWidth, wideHeight));
