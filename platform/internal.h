@@ -82,7 +82,7 @@ int paintPicture(int x, int y, GraphicHandle handle, int useAlpha);
 void recordClear();
 void recordPicture(int x, int y, GraphicHandle handle, int useAlpha);
 void recordText(int x, int y, const char* sjis, Colour colour);
-// Called by flip once presented: the frame drawn becomes the one drawLastFrame draws.
+// Called by flip once presented: the frame drawn becomes the one redrawLastFrame draws.
 void framePresented();
 // Draws the last frame presented again, through the same paints; false (nothing drawn) when
 // it did not fit in its record. The caller presents.

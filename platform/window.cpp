@@ -245,8 +245,8 @@ int init() {
     char title[titleBytes * 2];
     if (!sjisToUtf8(state.sjisTitle, title, sizeof title)) title[0] = '\0';
     // Made for OpenGL at once when it will draw, so SDL need not make the window again.
-    // Resizable, because a window manager keeps a window of fixed size at that size even in
-    // its full screen; the picture is scaled to whatever size the window gets.
+    // Resizable, because some window managers (openbox) keep a window of fixed size at that
+    // size even in their full screen; the picture is scaled to whatever size the window gets.
     // Hidden until its title and icon are all set, so a window manager never shows others.
     const Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE |
                          (kind == RendererKind::accelerated ? SDL_WINDOW_OPENGL : 0);
