@@ -15,6 +15,12 @@ namespace {
 // state is read, and would be lost without them.
 Uint8 keysPressedThisFrame[SDL_NUM_SCANCODES] = {};
 Uint32 buttonsPressedThisFrame = 0;
+// Buttons whose press began inside the client area and has not been seen released. A press
+// on the title bar, the frame or another window brings no event of ours, so it never steers.
+Uint32 buttonsPressedInside = 0;
+
+// SDL numbers buttons from 1; a mask has room for 32 of them.
+Uint32 buttonBit(Uint8 button) { return button >= 1 && button <= 32 ? SDL_BUTTON(button) : 0; }
 
 bool anyKeyDown() {
     char keyStates[keyCount];
@@ -24,7 +30,7 @@ bool anyKeyDown() {
     return false;
 }
 
-// The pointer in client coordinates from the global one: SDL's window-relative position
+// The pointer in the game's pixels from the global one: SDL's window-relative position
 // stops at the window's edge, and the game wants the pointer beyond it while dragging.
 Uint32 globalPointer(int* x, int* y) {
     int globalX = 0;
@@ -35,21 +41,29 @@ Uint32 globalPointer(int* x, int* y) {
     if (gameWindow() != nullptr) SDL_GetWindowPosition(gameWindow(), &windowX, &windowY);
     *x = globalX - windowX;
     *y = globalY - windowY;
+    windowToGamePixels(*x, *y);
     return buttons;
 }
 
-// A press outside the window is seen through the global state too, so the client area is
-// tested here, both edges included.
+// The buttons the game sees down: pressed inside and still down, or tapped this frame. The
+// global state drops a press whose release never reached us (the focus lost mid-drag), so
+// that no button stays down for ever.
+Uint32 buttonsHeld(Uint32 globalButtons) {
+    buttonsPressedInside &= globalButtons;
+    return buttonsPressedInside | buttonsPressedThisFrame;
+}
+
+// A press held from inside and dragged out is still down, so the client area is tested
+// here, both edges included.
 bool mouseDownInClientArea() {
-    SDL_Window* window = gameWindow();
-    if (window == nullptr || !windowActive()) return false;
+    if (gameWindow() == nullptr || !windowActive()) return false;
     if (buttonsPressedThisFrame != 0) return true;
     int x = 0;
     int y = 0;
-    if (globalPointer(&x, &y) == 0) return false;
+    if (buttonsHeld(globalPointer(&x, &y)) == 0) return false;
     int width = 0;
     int height = 0;
-    SDL_GetWindowSize(window, &width, &height);
+    gamePictureSize(width, height);
     return x >= 0 && x <= width && y >= 0 && y <= height;
 }
 
@@ -61,13 +75,17 @@ void forgetTaps() {
 }
 
 // Key events only mark taps: the game reads key state once a frame, and a repeat of a key
-// held down changes nothing.
-void noteTap(const SDL_Event& event) {
+// held down changes nothing. Button events come only for presses that began inside the
+// window (its releases follow the press wherever the pointer goes).
+void noteInputEvent(const SDL_Event& event) {
     if (event.type == SDL_KEYDOWN) {
         if (event.key.repeat == 0 && event.key.keysym.scancode < SDL_NUM_SCANCODES)
             keysPressedThisFrame[event.key.keysym.scancode] = 1;
-    } else if (event.type == SDL_MOUSEBUTTONDOWN) {  // only ever for presses inside the window
-        buttonsPressedThisFrame |= SDL_BUTTON(event.button.button);
+    } else if (event.type == SDL_MOUSEBUTTONDOWN) {
+        buttonsPressedThisFrame |= buttonBit(event.button.button);
+        buttonsPressedInside |= buttonBit(event.button.button);
+    } else if (event.type == SDL_MOUSEBUTTONUP) {
+        buttonsPressedInside &= ~buttonBit(event.button.button);
     }
 }
 
@@ -91,7 +109,7 @@ int anyInput(int sources) {
 }
 
 int mouseButtons() {
-    const Uint32 buttons = SDL_GetGlobalMouseState(nullptr, nullptr) | buttonsPressedThisFrame;
+    const Uint32 buttons = buttonsHeld(SDL_GetGlobalMouseState(nullptr, nullptr));
     int mask = 0;
     if (buttons & SDL_BUTTON_LMASK) mask |= mouseLeft;
     if (buttons & SDL_BUTTON_RMASK) mask |= mouseRight;

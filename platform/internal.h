@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include "platform/platform.h"
+
 namespace platform {
 
 // --- window.cpp: the window, its renderer and its events ---------------------------------
@@ -17,6 +19,19 @@ bool windowActive();
 // end. processMessages calls it each frame; a target whose loop the system drives calls it
 // instead of running a frame while the window is inactive.
 void handlePendingEvents();
+// Fills the back buffer with black, as clearBackBuffer does, without recording it.
+int paintClear();
+// The window's pointer coordinates turned into the game's pixels: unchanged while the window
+// has the game's size, scaled back while the picture is scaled to fit it (full screen).
+void windowToGamePixels(int& x, int& y);
+// The game's picture size, as setGraphicsMode set it.
+void gamePictureSize(int& width, int& height);
+
+// --- windowIcon.cpp ----------------------------------------------------------------------
+
+// Called by init() once the window is made: the game's own icon on it. Without it the window
+// keeps the system's.
+void showGameIcon(SDL_Window* window);
 
 // --- rendererChoice.cpp: which renderer draws --------------------------------------------
 
@@ -39,9 +54,10 @@ bool openGlDrawsInHardware();
 
 // Called at the start of each frame's events: taps seen in the last frame are forgotten.
 void forgetTaps();
-// A key or mouse button press among this frame's events, so a tap shorter than a frame,
-// over before the state is read, still counts as down for this frame.
-void noteTap(const SDL_Event& event);
+// A key press, or a mouse button pressed or released, among this frame's events: a tap
+// shorter than a frame, over before the state is read, still counts as down for this frame,
+// and only a press that began inside the window holds a button down for the game.
+void noteInputEvent(const SDL_Event& event);
 
 // --- joypads.cpp -------------------------------------------------------------------------
 
@@ -56,5 +72,22 @@ void closeAllPads();
 
 // Called by end() before the renderer goes: destroys every picture's texture.
 void releasePictures();
+// Draws a picture as drawPicture does, without recording it.
+int paintPicture(int x, int y, GraphicHandle handle, int useAlpha);
+
+// --- frameRecord.cpp: what the last frame drew -------------------------------------------
+
+// Called by clearBackBuffer, drawPicture and drawText (after cutting its text) for each draw.
+// No allocation: a frame with more draws than the record holds is never drawn again.
+void recordClear();
+void recordPicture(int x, int y, GraphicHandle handle, int useAlpha);
+void recordText(int x, int y, const char* sjis, Colour colour);
+// Called by flip once presented: the frame drawn becomes the one redrawLastFrame draws.
+void framePresented();
+// Draws the last frame presented again, through the same paints; false (nothing drawn) when
+// it did not fit in its record. The caller presents.
+bool redrawLastFrame();
+// Called by end(): no frame is left to draw again.
+void forgetFrames();
 
 }  // namespace platform

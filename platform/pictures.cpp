@@ -72,6 +72,11 @@ GraphicHandle loadPicture(const char* sjisPath) {
 }
 
 int drawPicture(int x, int y, GraphicHandle handle, int useAlpha) {
+    recordPicture(x, y, handle, useAlpha);
+    return paintPicture(x, y, handle, useAlpha);
+}
+
+int paintPicture(int x, int y, GraphicHandle handle, int useAlpha) {
     const Picture* picture = pictureAt(handle);
     SDL_Renderer* renderer = gameRenderer();
     if (picture == nullptr || renderer == nullptr) return -1;

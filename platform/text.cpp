@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/internal.h"
 #include "platform/japaneseFace.h"
 #include "platform/platform.h"
 #include "platform/sjis.h"
@@ -358,6 +359,12 @@ int drawText(int x, int y, const char* sjisText, Colour colour, Colour /*edgeCol
     if (!text.font || !sjisText) return -1;
     char sjis[sjisBufferSize];
     cutSjis(sjisText, sjis);
+    recordText(x, y, sjis, colour);
+    return paintText(x, y, sjis, colour);
+}
+
+int paintText(int x, int y, const char* sjis, Colour colour) {
+    if (!text.font) return -1;
     LineSlot* slot = slotFor(x, y);
     if (!slot) return -1;
     slot->lastUse = ++text.drawCount;

@@ -1,5 +1,5 @@
-// The window: start-up settings, init and end, each frame's events and focus, clear, flip
-// with its pacing, and the game's clock.
+// The window: start-up settings, init and end, each frame's events and focus, the picture
+// fitted to the window's size, clear, flip with its pacing, and the game's clock.
 #include <SDL.h>
 
 #include <cstring>
@@ -8,6 +8,8 @@
 #include "platform/endRequests.h"
 #include "platform/framePacing.h"
 #include "platform/internal.h"
+#include "platform/legacyTitle.h"
+#include "platform/pictureFit.h"
 #include "platform/platform.h"
 #include "platform/sjis.h"
 #include "platform/text.h"
@@ -30,6 +32,14 @@ struct WindowState {
     bool active = true;  // from the start: no focus event need arrive first
     bool closed = false;
     bool vsyncPaces = false;  // presenting waits for the display, so flip need not sleep
+    // The window's contents may be gone (exposed, restored, resized) and nothing has been
+    // presented since.
+    bool contentsLost = false;
+    // Where the game's picture lies in the window: drawing in the renderer's pixels, the
+    // pointer in the window's. Only when scaled is anything mapped.
+    PictureFit drawFit;
+    PictureFit pointerFit;
+    bool scaled = false;
     FrameGrid grid;
     PresentWatch presentWatch;
 };
@@ -48,6 +58,45 @@ void resetPacing() {
     state.presentWatch = PresentWatch{};
 }
 
+// Sets where the game's picture goes in the window. The game's own size draws as it is;
+// another (a window manager's full screen) scales the picture to fit, aspect kept, centred,
+// through the renderer's viewport and scale, so every draw, text included, follows.
+void fitPictureToWindow() {
+    int outputWidth = 0;
+    int outputHeight = 0;
+    int windowWidth = 0;
+    int windowHeight = 0;
+    if (SDL_GetRendererOutputSize(state.renderer, &outputWidth, &outputHeight) != 0) return;
+    SDL_GetWindowSize(state.window, &windowWidth, &windowHeight);
+    state.drawFit = fitPicture(outputWidth, outputHeight, state.width, state.height);
+    state.pointerFit = fitPicture(windowWidth, windowHeight, state.width, state.height);
+    const bool wasScaled = state.scaled;
+    state.scaled = !fitIsIdentity(state.drawFit, state.width, state.height) ||
+                   !fitIsIdentity(state.pointerFit, state.width, state.height);
+    if (!state.scaled && !wasScaled) return;
+    // The viewport is taken in the renderer's pixels while the scale is 1.
+    SDL_RenderSetScale(state.renderer, 1.0f, 1.0f);
+    if (!state.scaled) {
+        SDL_RenderSetViewport(state.renderer, nullptr);
+        return;
+    }
+    const PictureFit& fit = state.drawFit;
+    const SDL_Rect place{fit.x, fit.y, fit.width, fit.height};
+    SDL_RenderSetViewport(state.renderer, &place);
+    SDL_RenderSetScale(state.renderer, static_cast<float>(fit.width) / state.width,
+                       static_cast<float>(fit.height) / state.height);
+}
+
+// Draws the last frame presented again and presents it, without a game step: the game stands
+// still while inactive, but its window must not show what covered it, or stay black.
+void presentLastFrameAgain() {
+    // A frame too large for its record is not drawn; the buffer is presented as it stands,
+    // which the software renderer keeps.
+    redrawLastFrame();
+    SDL_RenderPresent(state.renderer);
+    state.contentsLost = false;
+}
+
 void handleWindowEvent(const SDL_WindowEvent& event) {
     switch (event.event) {
     case SDL_WINDOWEVENT_CLOSE:
@@ -61,6 +110,15 @@ void handleWindowEvent(const SDL_WindowEvent& event) {
         break;
     case SDL_WINDOWEVENT_DISPLAY_CHANGED:
         resetPacing();
+        break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        fitPictureToWindow();
+        state.contentsLost = true;
+        break;
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+        state.contentsLost = true;
         break;
     default:
         break;
@@ -88,7 +146,8 @@ void handlePendingEvents() {
             break;
         case SDL_KEYDOWN:
         case SDL_MOUSEBUTTONDOWN:
-            noteTap(event);
+        case SDL_MOUSEBUTTONUP:
+            noteInputEvent(event);
             break;
         case SDL_WINDOWEVENT:
             handleWindowEvent(event.window);
@@ -102,6 +161,17 @@ void handlePendingEvents() {
         }
     }
     if (endRequested()) state.closed = true;
+    // While active the next frame draws the window anew anyway.
+    if (state.contentsLost && !state.active && state.renderer != nullptr) presentLastFrameAgain();
+}
+
+void windowToGamePixels(int& x, int& y) {
+    if (state.scaled) windowToPicture(state.pointerFit, state.width, state.height, x, y);
+}
+
+void gamePictureSize(int& width, int& height) {
+    width = state.width;
+    height = state.height;
 }
 
 // --- Start-up settings -------------------------------------------------------------------
@@ -130,7 +200,10 @@ int setWindowTitle(const char* sjisTitle) {
     state.sjisTitle[titleBytes - 1] = '\0';
     if (state.window != nullptr) {
         char title[titleBytes * 2];
-        if (sjisToUtf8(state.sjisTitle, title, sizeof title)) SDL_SetWindowTitle(state.window, title);
+        if (sjisToUtf8(state.sjisTitle, title, sizeof title)) {
+            SDL_SetWindowTitle(state.window, title);
+            setLegacyWindowTitle(state.window, title);
+        }
     }
     return 0;
 }
@@ -166,14 +239,21 @@ int init() {
     }
     // Joypads are optional: the game runs on without them.
     SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER);
+    // The click that makes the window active is a press inside it like any other.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
 
     char title[titleBytes * 2];
     if (!sjisToUtf8(state.sjisTitle, title, sizeof title)) title[0] = '\0';
     // Made for OpenGL at once when it will draw, so SDL need not make the window again.
-    const Uint32 flags =
-        SDL_WINDOW_SHOWN | (kind == RendererKind::accelerated ? SDL_WINDOW_OPENGL : 0);
+    // Resizable, because some window managers (openbox) keep a window of fixed size at that
+    // size even in their full screen; the picture is scaled to whatever size the window gets.
+    // Hidden until its title and icon are all set, so a window manager never shows others.
+    const Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE |
+                         (kind == RendererKind::accelerated ? SDL_WINDOW_OPENGL : 0);
     state.window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     state.width, state.height, flags);
+    // Never smaller than the game's own picture, which would lose its pixels.
+    if (state.window != nullptr) SDL_SetWindowMinimumSize(state.window, state.width, state.height);
     if (state.window != nullptr) state.renderer = createRenderer(state.window, kind);
     if (state.renderer == nullptr) {
         if (state.window != nullptr) SDL_DestroyWindow(state.window);
@@ -182,11 +262,19 @@ int init() {
         return -1;
     }
 
+    setLegacyWindowTitle(state.window, title);
+    showGameIcon(state.window);
+    SDL_ShowWindow(state.window);
+    // A window manager may already have given the window another size.
+    state.scaled = false;
+    fitPictureToWindow();
+
     // Typing is never read: without text input an input method cannot swallow keys.
     SDL_StopTextInput();
     SDL_ShowCursor(state.cursorVisible ? SDL_ENABLE : SDL_DISABLE);
     state.active = true;
     state.closed = false;
+    state.contentsLost = false;
     state.vsyncPaces = presentWaitsForVsync(state.renderer);
     resetPacing();
     // Without a face the text simply draws nothing; the game still runs.
@@ -195,6 +283,7 @@ int init() {
 }
 
 int end() {
+    forgetFrames();
     releasePictures();
     closeAllPads();
     if (state.renderer != nullptr) {
@@ -224,6 +313,11 @@ int processMessages() {
 }
 
 int clearBackBuffer() {
+    recordClear();
+    return paintClear();
+}
+
+int paintClear() {
     if (state.renderer == nullptr) return -1;
     SDL_SetRenderDrawColor(state.renderer, 0, 0, 0, 255);
     return SDL_RenderClear(state.renderer) == 0 ? 0 : -1;
@@ -232,6 +326,8 @@ int clearBackBuffer() {
 int flip() {
     if (state.renderer == nullptr) return -1;
     SDL_RenderPresent(state.renderer);
+    framePresented();
+    state.contentsLost = false;
     const std::int64_t now = monotonicNs();
     if (state.vsyncPaces) {
         if (!presentsOutrunDisplay(state.presentWatch, now, state.grid.periodNs)) return 0;

@@ -33,4 +33,17 @@ bool writePng(const std::string& path, int width, int height, const unsigned cha
     return file.good();
 }
 
+bool readPng(const std::string& path, int& width, int& height, std::vector<unsigned char>& rgba) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+    image.format = PNG_FORMAT_RGBA;
+    rgba.resize(PNG_IMAGE_SIZE(image));
+    const bool read = png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr) != 0;
+    png_image_free(&image);
+    width = static_cast<int>(image.width);
+    height = static_cast<int>(image.height);
+    return read;
+}
+
 }  // namespace support

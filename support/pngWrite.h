@@ -1,4 +1,5 @@
-// Writing PNGs with libpng: pictures for the game to load, and frames read back from the screen.
+// Writing PNGs with libpng: pictures for the game to load, and frames read back from the screen;
+// and reading one back, to compare what the game shows with the file it came from.
 #pragma once
 
 #include <png.h>
@@ -15,5 +16,8 @@ std::vector<unsigned char> encodePng(int width, int height, const unsigned char*
 
 // Encodes RGBA pixels and writes them to path. False on failure.
 bool writePng(const std::string& path, int width, int height, const unsigned char* rgba);
+
+// Reads a PNG file as RGBA pixels (straight alpha), rows top to bottom. False on failure.
+bool readPng(const std::string& path, int& width, int& height, std::vector<unsigned char>& rgba);
 
 }  // namespace support

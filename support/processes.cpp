@@ -93,7 +93,7 @@ std::string findOnPath(const std::string& program) {
 
 XServer::~XServer() { stopChild(pid, SIGTERM); }
 
-std::string startXServer(XServer& server, const std::string& logPath) {
+std::string startXServer(XServer& server, const std::string& logPath, const std::string& screen) {
     std::string xvfb = findOnPath("Xvfb");
     if (xvfb.empty()) return "Xvfb is not installed (Debian package xvfb)";
     int fds[2];
@@ -105,7 +105,7 @@ std::string startXServer(XServer& server, const std::string& logPath) {
         return errnoText("open Xvfb log");
     }
     std::vector<std::string> args = {xvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                                     "800x600x24", "-nolisten", "tcp", "-noreset"};
+                                     screen + "x24", "-nolisten", "tcp", "-noreset"};
     auto argv = pointers(args);
     pid_t pid = fork();
     if (pid == 0) {
@@ -147,10 +147,46 @@ std::string startXServer(XServer& server, const std::string& logPath) {
     return "";
 }
 
+WindowManager::~WindowManager() { stopChild(pid, SIGTERM); }
+
+std::string startWindowManager(WindowManager& manager, const std::string& display,
+                               const std::string& homeDir, const std::string& logPath) {
+    std::string openbox = findOnPath("openbox");
+    if (openbox.empty()) return "openbox is not installed (Debian package openbox)";
+    std::vector<std::string> args = {openbox, "--sm-disable"};
+    // Debian's own settings (XDG_CONFIG_DIRS) and nothing of the user's.
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) {
+        std::string entry = *e;
+        bool replaced = false;
+        for (const char* name : {"DISPLAY=", "HOME=", "XDG_CONFIG_HOME=", "XDG_CACHE_HOME=",
+                                 "XDG_DATA_HOME=", "XDG_CONFIG_DIRS="})
+            replaced = replaced || entry.rfind(name, 0) == 0;
+        if (!replaced) env.push_back(entry);
+    }
+    for (const std::string& setting :
+         {"DISPLAY=" + display, "HOME=" + homeDir, "XDG_CONFIG_HOME=" + homeDir + "/config",
+          "XDG_CACHE_HOME=" + homeDir + "/cache", "XDG_DATA_HOME=" + homeDir + "/data",
+          std::string("XDG_CONFIG_DIRS=/etc/xdg")})
+        env.push_back(setting);
+    auto argv = pointers(args);
+    auto envp = pointers(env);
+
+    int logFd = open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (logFd < 0) return errnoText("open window manager log");
+    pid_t pid = fork();
+    if (pid == 0) execChild(homeDir.c_str(), logFd, argv.data(), envp.data());
+    close(logFd);
+    if (pid < 0) return errnoText("fork");
+    manager.pid = pid;
+    return "";
+}
+
 GameProcess::~GameProcess() { stopChild(pid, SIGKILL); }
 
 std::string startGame(GameProcess& game, const std::string& workDir,
-                      const std::optional<std::string>& display, const std::string& logPath) {
+                      const std::optional<std::string>& display, const std::string& logPath,
+                      const std::vector<std::string>& environment) {
     std::vector<std::string> args;
     std::string error = programCommand(args);
     if (!error.empty()) return error;
@@ -159,10 +195,11 @@ std::string startGame(GameProcess& game, const std::string& workDir,
     for (char** e = environ; *e != nullptr; ++e) {
         std::string entry = *e;
         bool ours = entry.rfind("DISPLAY=", 0) == 0 || entry.rfind("WAYLAND_DISPLAY=", 0) == 0 ||
-                    entry.rfind("SDL_VIDEODRIVER=", 0) == 0;
+                    entry.rfind("SDL_VIDEODRIVER=", 0) == 0 || entry.rfind("SDL_RENDER_DRIVER=", 0) == 0;
         if (!ours) env.push_back(entry);
     }
     if (display) env.push_back("DISPLAY=" + *display);
+    env.insert(env.end(), environment.begin(), environment.end());
     auto argv = pointers(args);
     auto envp = pointers(env);
 

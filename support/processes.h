@@ -22,9 +22,31 @@ struct XServer {
     ~XServer();
 };
 
-// Starts `Xvfb -displayfd` with an 800x600x24 screen and waits until it names its display.
-// Its output goes to logPath. Returns an empty string, or what went wrong.
-std::string startXServer(XServer& server, const std::string& logPath);
+// The screen most sessions have; a test that needs another shape (bars beside a picture
+// scaled to fit) asks for its own.
+constexpr const char* defaultScreen = "800x600";
+
+// Starts `Xvfb -displayfd` with a screen of the given size ("WxH", 24 bits deep) and waits
+// until it names its display. Its output goes to logPath. Returns "", or what went wrong.
+std::string startXServer(XServer& server, const std::string& logPath,
+                         const std::string& screen = defaultScreen);
+
+// A window manager (openbox, from Debian) on a session's display, so that the game's window
+// is framed, focused, covered, minimised and made full screen as on a desktop. It reads no
+// one's own settings: its home and config folders are the session's. Killed and reaped when
+// this goes away.
+struct WindowManager {
+    pid_t pid = -1;
+    WindowManager() = default;
+    WindowManager(const WindowManager&) = delete;
+    WindowManager& operator=(const WindowManager&) = delete;
+    ~WindowManager();
+};
+
+// Starts openbox on display with homeDir as its home; its output goes to logPath. Returns ""
+// or what went wrong; the caller waits for it to take the screen (xClient.h).
+std::string startWindowManager(WindowManager& manager, const std::string& display,
+                               const std::string& homeDir, const std::string& logPath);
 
 // The game binary, started in its own working directory. Killed and reaped if it is
 // still running when this goes away, so no test leaves a game behind.
@@ -39,9 +61,11 @@ struct GameProcess {
 
 // Starts the game named by the program setting (support/program.h) with cwd = workDir.
 // display: the DISPLAY to give it; nullopt leaves DISPLAY unset. Its stdout and stderr go to
-// logPath. Returns "", or what went wrong.
+// logPath. environment: NAME=value entries added to what it inherits. Returns "", or what
+// went wrong.
 std::string startGame(GameProcess& game, const std::string& workDir,
-                      const std::optional<std::string>& display, const std::string& logPath);
+                      const std::optional<std::string>& display, const std::string& logPath,
+                      const std::vector<std::string>& environment = {});
 
 // True while the game has not exited.
 bool gameRunning(GameProcess& game);

@@ -36,10 +36,28 @@ std::string makeTempDir(TempDir& dir) {
     return "";
 }
 
-std::string startSession(Session& session) {
+std::string startSession(Session& session, const SessionOptions& options) {
     std::string error = makeTempDir(session.dir);
-    if (error.empty()) error = startXServer(session.server, session.dir.path + "/xvfb.log");
+    if (error.empty())
+        error = startXServer(session.server, session.dir.path + "/xvfb.log", options.screen);
+    if (error.empty() && options.windowManager) {
+        const std::string home = session.dir.path + "/wm";
+        std::error_code failed;
+        std::filesystem::create_directories(home, failed);
+        if (failed) return "cannot make " + home;
+        error = startWindowManager(session.windowManager, session.server.display, home,
+                                   session.dir.path + "/wm.log");
+    }
     if (error.empty()) error = connectX(session.x, session.server.display);
+    if (error.empty() && options.windowManager) {
+        auto deadline = Clock::now() + patience;
+        while (!windowManagerRunning(session.x)) {
+            if (Clock::now() >= deadline)
+                return "the window manager did not take the screen: " +
+                       readLog(session.dir.path + "/wm.log");
+            std::this_thread::sleep_for(pollInterval);
+        }
+    }
     return error;
 }
 
@@ -62,6 +80,21 @@ bool waitForFrame(Session& session, const std::function<bool(const Frame&)>& che
     auto deadline = Clock::now() + timeout;
     for (;;) {
         if (!grab(session.x, session.last, 0, 0, clientWidth, clientHeight)) return false;
+        if (check(session.last)) return true;
+        if (Clock::now() >= deadline || !gameRunning(session.game)) return false;
+        std::this_thread::sleep_for(pollInterval);
+    }
+}
+
+bool waitForWholeWindow(Session& session, const std::function<bool(const Frame&)>& check,
+                        std::chrono::milliseconds timeout) {
+    auto deadline = Clock::now() + timeout;
+    for (;;) {
+        int width = 0;
+        int height = 0;
+        windowSize(session.x, width, height);
+        if (width < 1 || height < 1 || !grab(session.x, session.last, 0, 0, width, height))
+            return false;
         if (check(session.last)) return true;
         if (Clock::now() >= deadline || !gameRunning(session.game)) return false;
         std::this_thread::sleep_for(pollInterval);

@@ -33,20 +33,37 @@ struct TempDir {
 };
 std::string makeTempDir(TempDir& dir);
 
+// What a session runs besides the game: by default a bare X server, no window manager.
+struct SessionOptions {
+    bool windowManager = false;
+    std::string screen = defaultScreen;  // "WxH"
+    // "" lets the game choose its renderer (software under Xvfb); otherwise SDL's render
+    // driver by name, as "opengl" to draw through the accelerated path on Mesa's rasteriser.
+    std::string renderDriver;
+};
+
 // Members are torn down in reverse order: our connection closes before the game is
 // killed, the game before its X server, and the folder last.
 struct Session {
+    SessionOptions options;  // as startSession was given them
     TempDir dir;
     XServer server;
+    WindowManager windowManager;  // none unless asked for
     GameProcess game;
     XClient x;
     Frame last;  // the last frame read, kept to show what the screen held when a wait failed
 };
 
-// Makes the temp folder, starts Xvfb and connects to it. Returns "" or the fault.
-std::string startSession(Session& session);
+// Makes the temp folder, starts Xvfb (and the window manager when asked, waiting until it
+// has taken the screen) and connects to it. Returns "" or the fault.
+std::string startSession(Session& session, const SessionOptions& options = {});
 // Starts the game in the temp folder on the session's display and waits for its window.
 std::string launchGame(Session& session);
+
+// Reads the client area, at the window's size now, until check holds. For a window whose
+// size changes (full screen); otherwise as waitForFrame.
+bool waitForWholeWindow(Session& session, const std::function<bool(const Frame&)>& check,
+                        std::chrono::milliseconds timeout = patience);
 
 // Reads the whole client area until check holds. False when patience runs out, the game
 // exits or the window can no longer be read; session.last then holds the last frame seen.

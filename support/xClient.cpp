@@ -198,6 +198,153 @@ void setKey(XClient& client, unsigned long keysym, bool down) {
     XSync(client.display, False);
 }
 
+bool windowManagerRunning(XClient& client) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    bool found = false;
+    if (XGetWindowProperty(client.display, DefaultRootWindow(client.display),
+                           atom(client, "_NET_SUPPORTING_WM_CHECK"), 0, 1, False, XA_WINDOW, &type,
+                           &format, &count, &after, &data) == Success &&
+        data != nullptr) {
+        found = count == 1;
+        XFree(data);
+    }
+    return found;
+}
+
+FrameExtents frameExtents(XClient& client) {
+    FrameExtents extents;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(client.display, client.window, atom(client, "_NET_FRAME_EXTENTS"), 0, 4,
+                           False, XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
+        data != nullptr) {
+        // Format 32 properties come back as longs, whatever their size on the wire.
+        const long* values = reinterpret_cast<const long*>(data);
+        if (format == 32 && count == 4)
+            extents = FrameExtents{static_cast<int>(values[0]), static_cast<int>(values[1]),
+                                   static_cast<int>(values[2]), static_cast<int>(values[3])};
+        XFree(data);
+    }
+    return extents;
+}
+
+void windowPlace(XClient& client, int& x, int& y) {
+    Window child = 0;
+    x = 0;
+    y = 0;
+    XTranslateCoordinates(client.display, client.window, DefaultRootWindow(client.display), 0, 0,
+                          &x, &y, &child);
+}
+
+std::string legacyWindowTitle(XClient& client) {
+    XTextProperty property{};
+    if (!XGetWMName(client.display, client.window, &property) || property.value == nullptr)
+        return "";
+    char** list = nullptr;
+    int count = 0;
+    std::string value;
+    if (Xutf8TextPropertyToTextList(client.display, &property, &list, &count) == Success &&
+        count > 0)
+        value = list[0];
+    if (list != nullptr) XFreeStringList(list);
+    XFree(property.value);
+    return value;
+}
+
+std::vector<unsigned long> windowIcon(XClient& client) {
+    std::vector<unsigned long> values;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    // Long enough for the largest icon a test would see (256 x 256 and its two sizes).
+    if (XGetWindowProperty(client.display, client.window, atom(client, "_NET_WM_ICON"), 0,
+                           2 + 256 * 256, False, XA_CARDINAL, &type, &format, &count, &after,
+                           &data) == Success &&
+        data != nullptr) {
+        if (format == 32) {
+            const unsigned long* longs = reinterpret_cast<const unsigned long*>(data);
+            values.assign(longs, longs + count);
+        }
+        XFree(data);
+    }
+    return values;
+}
+
+void requestFullScreen(XClient& client, bool full) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = client.window;
+    event.xclient.message_type = atom(client, "_NET_WM_STATE");
+    event.xclient.format = 32;
+    constexpr long remove = 0;
+    constexpr long add = 1;
+    constexpr long sourcePager = 2;  // a user's request, which no window manager refuses as an application's
+    event.xclient.data.l[0] = full ? add : remove;
+    event.xclient.data.l[1] = static_cast<long>(atom(client, "_NET_WM_STATE_FULLSCREEN"));
+    event.xclient.data.l[2] = 0;
+    event.xclient.data.l[3] = sourcePager;
+    XSendEvent(client.display, DefaultRootWindow(client.display), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XSync(client.display, False);
+}
+
+void placeWindow(XClient& client, int x, int y, int width, int height) {
+    XMoveResizeWindow(client.display, client.window, x, y, static_cast<unsigned>(width),
+                      static_cast<unsigned>(height));
+    XSync(client.display, False);
+}
+
+Window showPanel(XClient& client, int x, int y, int width, int height, const Rgb& colour) {
+    Display* display = client.display;
+    XColor pixel{};
+    pixel.red = static_cast<unsigned short>(colour.red * 257);
+    pixel.green = static_cast<unsigned short>(colour.green * 257);
+    pixel.blue = static_cast<unsigned short>(colour.blue * 257);
+    XAllocColor(display, DefaultColormap(display, DefaultScreen(display)), &pixel);
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    attributes.background_pixel = pixel.pixel;
+    Window panel = XCreateWindow(display, DefaultRootWindow(display), x, y,
+                                 static_cast<unsigned>(width), static_cast<unsigned>(height), 0,
+                                 CopyFromParent, InputOutput, CopyFromParent,
+                                 CWOverrideRedirect | CWBackPixel, &attributes);
+    XMapRaised(display, panel);
+    XSync(display, False);
+    return panel;
+}
+
+void removePanel(XClient& client, Window panel) {
+    XUnmapWindow(client.display, panel);
+    XDestroyWindow(client.display, panel);
+    XSync(client.display, False);
+}
+
+Rgb screenPixel(XClient& client, int x, int y) {
+    XClient& c = client;
+    Rgb colour{-1, -1, -1};
+    XImage* image = XGetImage(c.display, DefaultRootWindow(c.display), x, y, 1, 1, AllPlanes, ZPixmap);
+    if (image == nullptr) return colour;
+    const unsigned long pixel = XGetPixel(image, 0, 0);
+    colour = Rgb{ChannelMask(image->red_mask)(pixel), ChannelMask(image->green_mask)(pixel),
+                 ChannelMask(image->blue_mask)(pixel)};
+    XDestroyImage(image);
+    return colour;
+}
+
+void focusOn(XClient& client, Window window) {
+    XSetInputFocus(client.display, window, RevertToPointerRoot, CurrentTime);
+    XSync(client.display, False);
+}
+
 void sendDeleteWindow(XClient& client) {
     XEvent event{};
     event.xclient.type = ClientMessage;

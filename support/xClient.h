@@ -70,4 +70,49 @@ void setKey(XClient& client, unsigned long keysym, bool down);
 // What a window manager sends when the user clicks the close box.
 void sendDeleteWindow(XClient& client);
 
+// --- Under a window manager ---------------------------------------------------------------
+
+// True once a window manager has taken the screen (it names itself on the root window).
+bool windowManagerRunning(XClient& client);
+
+// The window manager's frame around the client area, in pixels; all 0 without one.
+struct FrameExtents {
+    int left = 0;
+    int right = 0;
+    int top = 0;  // the title bar
+    int bottom = 0;
+};
+FrameExtents frameExtents(XClient& client);
+
+// The client area's top-left on the screen.
+void windowPlace(XClient& client, int& x, int& y);
+
+// WM_NAME decoded as a window manager that reads only it decodes it, as UTF-8; "" when the
+// window has none or it does not decode.
+std::string legacyWindowTitle(XClient& client);
+
+// The window's _NET_WM_ICON as stored: width, height, then width * height ARGB pixels (more
+// sizes may follow); empty when it has none.
+std::vector<unsigned long> windowIcon(XClient& client);
+
+// Asks the window manager, as a pager or a key binding would, to make the window full screen
+// or to leave full screen.
+void requestFullScreen(XClient& client, bool full);
+
+// Asks for another place (the frame's top-left on the screen) and client-area size, as the
+// window's own program would; a window manager lets a resizable window have them without
+// giving it the focus.
+void placeWindow(XClient& client, int x, int y, int width, int height);
+
+// A window of one colour that no window manager frames or moves, shown at once over whatever
+// is at that place on the screen; removePanel unmaps and destroys it.
+Window showPanel(XClient& client, int x, int y, int width, int height, const Rgb& colour);
+void removePanel(XClient& client, Window panel);
+
+// A pixel of the screen itself, where reading a covered window would give only black.
+Rgb screenPixel(XClient& client, int x, int y);
+
+// Gives the keyboard focus to a window of ours, taking it from the game.
+void focusOn(XClient& client, Window window);
+
 }  // namespace e2e
