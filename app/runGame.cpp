@@ -2,21 +2,22 @@
 #include "app/runGame.h"
 
 #include "app/screens.h"
+#include "game/artwork.h"
+#include "platform/platform.h"
 
-ImageSet images;
-platform::Colour textColour = 0;
+// Owned here: startGame loads and sets it; the screens and the chase only draw with it.
+Artwork artwork;
 
 namespace {
 
 constexpr int windowWidth = 640;
 constexpr int windowHeight = 480;
-constexpr int fieldLeft = 5;
-constexpr int fieldTop = 5;
 
 // "ミルフェダ"
 constexpr const char* windowTitle = "\x83\x7e\x83\x8b\x83\x74\x83\x46\x83\x5f";
 
 void loadImages() {
+    ImageSet& images = artwork.images;
     // "Image/ポムリナ改.png"
     images.characterImage = platform::loadPicture("Image/\x83\x7c\x83\x80\x83\x8a\x83\x69\x89\xfc.png");
     // "Image/おにぎり.png"
@@ -41,7 +42,7 @@ int startGame() {
     if (platform::init() == -1) return -1;
     platform::setDrawTarget(platform::backBuffer);
     platform::setMouseCursorVisible(1);
-    textColour = platform::colourFromRgb(255, 255, 255);
+    artwork.textColour = platform::colourFromRgb(255, 255, 255);
     // A picture that fails to load stays -1 and is simply never seen.
     loadImages();
     return 0;
@@ -50,8 +51,8 @@ int startGame() {
 bool runFrame() {
     if (platform::processMessages() == -1) return false;
     platform::clearBackBuffer();
-    platform::drawPicture(0, 0, images.backdropImage, 1);
-    platform::drawPicture(fieldLeft, fieldTop, images.fieldImage, 1);
+    platform::drawPicture(0, 0, artwork.images.backdropImage, 1);
+    platform::drawPicture(fieldOrigin, fieldOrigin, artwork.images.fieldImage, 1);
     // On Exit the frame is dropped unpresented, so the quit picture is the last one seen.
     if (!runScreenStep()) return false;
     platform::flip();

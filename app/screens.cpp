@@ -1,21 +1,18 @@
 // The screen step: which picture is shown, what input moves between screens.
 #include "app/screens.h"
 
-#include "app/runGame.h"
+#include "game/artwork.h"
 #include "game/chase.h"
 #include "game/hud.h"
 #include "platform/platform.h"
 
-ScreenState screenState = Menu;
-KeyPressCounts keyPressCounts{};
+Screen screen;
 
 namespace {
 
-constexpr int screenLeft = 5;
-constexpr int screenTop = 5;
 constexpr int allInputs = platform::inputKeyboard | platform::inputJoypad | platform::inputMouse;
 
-bool escapeUp() { return keyPressCounts[platform::keyEscape] == 0; }
+bool escapeUp() { return screen.keyPressCounts[platform::keyEscape] == 0; }
 
 }  // namespace
 
@@ -28,20 +25,20 @@ int updateKeyPressCounts(KeyPressCounts& counts) {
 
 // Only the first frame of a press counts, so a held Esc never acts twice.
 void setStateOnEscape(ScreenState newState) {
-    if (keyPressCounts[platform::keyEscape] == 1) screenState = newState;
+    if (screen.keyPressCounts[platform::keyEscape] == 1) screen.state = newState;
 }
 
-void drawMenuScreen() { platform::drawPicture(screenLeft, screenTop, images.menuImage, 0); }
+void drawMenuScreen() { platform::drawPicture(fieldOrigin, fieldOrigin, artwork.images.menuImage, 0); }
 
-void drawQuitScreen() { platform::drawPicture(screenLeft, screenTop, images.quitImage, 0); }
+void drawQuitScreen() { platform::drawPicture(fieldOrigin, fieldOrigin, artwork.images.quitImage, 0); }
 
 bool runScreenStep() {
-    updateKeyPressCounts(keyPressCounts);
-    switch (screenState) {
+    updateKeyPressCounts(screen.keyPressCounts);
+    switch (screen.state) {
     case Menu:
         drawMenuScreen();
         if (platform::anyInput(allInputs) != 0) {
-            screenState = Playing;
+            screen.state = Playing;
             // Esc is input too: on the menu it goes straight to the quit question.
             setStateOnEscape(QuitConfirm);
         }
@@ -56,7 +53,7 @@ bool runScreenStep() {
         setStateOnEscape(Exit);
         // Still holding the Esc that opened this screen is not an answer.
         if (platform::anyInput(allInputs) != 0 && escapeUp())
-            screenState = Playing;
+            screen.state = Playing;
         return true;
     default:
         return false;

@@ -9,8 +9,13 @@ enum ScreenState : std::int32_t { Menu = 0, Playing = 1, QuitConfirm = 2, Exit =
 // Consecutive frames each key has been down, 0 while up; a key is "pressed" on count 1.
 using KeyPressCounts = std::array<std::int32_t, 256>;
 
-extern ScreenState screenState;
-extern KeyPressCounts keyPressCounts;
+// The screen shown and the key counters it reads Esc from.
+struct Screen {
+    ScreenState state = Menu;
+    KeyPressCounts keyPressCounts{};
+};
+
+extern Screen screen;
 
 // Reads this frame's key states into the counters. Returns 0.
 int updateKeyPressCounts(KeyPressCounts& counts);

@@ -1,6 +1,8 @@
 // Runs the game against the floor in one private Xvfb and prints the ratios.
 // The floor, the bare frame and the game run one at a time, in alternation.
 // Usage: milfeda_bench_runner [--reps N] [--seconds S] [--clicks N] [--no-callgrind]
+// The game measured is the one the program setting names (support/program.h; bench/run.sh
+// sets it); the floor, the bare frame and the forced-level game are built beside this runner.
 // --reps 0 --no-callgrind measures the click-to-pixels latency alone.
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
@@ -20,9 +22,11 @@
 #include <thread>
 #include <vector>
 
-#include "probeSession.h"
-#include "processes.h"
-#include "xClient.h"
+#include "support/clock.h"
+#include "support/probeSession.h"
+#include "support/processes.h"
+#include "support/program.h"
+#include "support/xClient.h"
 
 namespace {
 
@@ -61,6 +65,7 @@ double percentile(std::vector<double> values, double fraction) {
 
 struct Bench {
     Options options;
+    std::vector<std::string> game;  // the game's command line, from the program setting
     e2e::XServer server;
     e2e::XClient x;
     std::string tempDir;
@@ -181,7 +186,6 @@ std::vector<std::string> floorArgs(int riceBallDraws) {
     return {MILFEDA_FLOOR_BINARY, std::to_string(riceBallDraws)};
 }
 std::vector<std::string> forcedArgs(int level) { return {MILFEDA_FORCED_BINARY, std::to_string(level)}; }
-std::vector<std::string> gameArgs() { return {MILFEDA_GAME_BINARY}; }
 std::vector<std::string> bareArgs() { return {MILFEDA_BARE_BINARY}; }
 
 // Samples of one program at one setting across the repetitions.
@@ -247,7 +251,7 @@ struct Latency {
 Latency measureLatency(Bench& bench) {
     Latency result;
     probe::Probed program;
-    if (!probe::start(program, bench.launch(gameArgs())).empty() ||
+    if (!probe::start(program, bench.launch(bench.game)).empty() ||
         !probe::waitForFrames(program, 1, 30s) || !bench.startChase(program))
         return result;
     probe::waitForFrames(program, program.block->frames.load() + 90, 5s);
@@ -266,12 +270,12 @@ Latency measureLatency(Bench& bench) {
         e2e::Frame now;
         if (!e2e::grab(bench.x, before, sx, sy, side, side)) break;
         std::this_thread::sleep_for(std::chrono::microseconds(static_cast<long>(phase(bench.random) * 1000)));
-        const std::int64_t clickNs = probe::monotonicNs();
+        const std::int64_t clickNs = support::monotonicNs();
         e2e::setButton(bench.x, Button1, true);
         bool seen = false;
         // Read back every quarter millisecond: often enough to time a frame, rarely enough
         // that the X server, busy with our reads, does not hold up the game's present.
-        while (probe::monotonicNs() - clickNs < 1000000000) {
+        while (support::monotonicNs() - clickNs < 1000000000) {
             if (!e2e::grab(bench.x, now, sx, sy, side, side)) break;
             if (now.pixels != before.pixels) {
                 seen = true;
@@ -279,7 +283,7 @@ Latency measureLatency(Bench& bench) {
             }
             std::this_thread::sleep_for(250us);
         }
-        const std::int64_t seenNs = probe::monotonicNs();
+        const std::int64_t seenNs = support::monotonicNs();
         e2e::setButton(bench.x, Button1, false);
         if (seen) {
             result.ms.push_back((seenNs - clickNs) / 1e6);
@@ -357,10 +361,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s [--reps N] [--seconds S] [--clicks N] [--no-callgrind]\n", argv[0]);
         return 2;
     }
+    std::string error = e2e::programCommand(bench.game);
+    if (!error.empty()) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 2;
+    }
     char pattern[] = "/tmp/milfeda-bench-XXXXXX";
     if (mkdtemp(pattern) == nullptr) return 1;
     bench.tempDir = pattern;
-    std::string error = e2e::startXServer(bench.server, bench.tempDir + "/xvfb.log");
+    error = e2e::startXServer(bench.server, bench.tempDir + "/xvfb.log");
     if (error.empty()) error = e2e::connectX(bench.x, bench.server.display);
     if (!error.empty()) {
         std::fprintf(stderr, "%s\n", error.c_str());
@@ -386,7 +395,7 @@ int main(int argc, char** argv) {
                     series["game " + name].samples.push_back(bench.pacedRun(game, realGame, frames));
             }
         };
-        pair("play", floorArgs(1), gameArgs(), true, levelOneFrames);
+        pair("play", floorArgs(1), bench.game, true, levelOneFrames);
         for (int level : levels)
             pair("level " + std::to_string(level), floorArgs(level), forcedArgs(level), false, forcedFrames);
         series["bare"].samples.push_back(bench.pacedRun(bareArgs(), false, forcedFrames));

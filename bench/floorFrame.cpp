@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "game/hud.h"
 #include "pacedWindow.h"
 
 namespace {
@@ -77,9 +78,12 @@ std::vector<Line> makeLines(SDL_Renderer* renderer, TTF_Font* font) {
         int y;
         const char* utf8;
     };
-    const Text texts[] = {{5, "経過時間"}, {25, "0"},          {45, "空腹レベル"},  {65, "Lv 1"},
-                          {105, "ハイスコア"}, {125, "経過時間"}, {145, "0"},        {165, "空腹レベル"},
-                          {185, "Lv 1"},     {455, "やめる？（Escキー）"}};
+    using namespace hudLayout;
+    const Text texts[] = {{elapsedLabelY, "経過時間"},   {elapsedY, "0"},
+                          {levelLabelY, "空腹レベル"},   {levelY, "Lv 1"},
+                          {bestLabelY, "ハイスコア"},    {bestElapsedLabelY, "経過時間"},
+                          {bestElapsedY, "0"},           {bestLevelLabelY, "空腹レベル"},
+                          {bestLevelY, "Lv 1"},          {quitHintY, "やめる？（Escキー）"}};
     std::vector<Line> lines;
     for (const Text& text : texts) {
         SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.utf8, SDL_Color{255, 255, 255, 255});
@@ -87,7 +91,7 @@ std::vector<Line> makeLines(SDL_Renderer* renderer, TTF_Font* font) {
         Line line;
         line.texture = SDL_CreateTextureFromSurface(renderer, surface);
         SDL_SetTextureBlendMode(line.texture, SDL_BLENDMODE_BLEND);
-        line.place = SDL_Rect{480, text.y, surface->w, surface->h};
+        line.place = SDL_Rect{columnX, text.y, surface->w, surface->h};
         SDL_FreeSurface(surface);
         lines.push_back(line);
     }

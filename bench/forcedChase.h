@@ -12,7 +12,7 @@
 // and is drawn, and none catches. The elapsed time is set to advance a tenth every sixth frame, as it does at
 // 60 frames a second, whatever the real pace, so the column redraws its number as often.
 inline void holdChase(int level, long frame) {
-    screenState = Playing;
+    screen.state = Playing;
     chase.chasing = 1;
     chase.hungerLevel = level;
     chase.nextLevelPeriods = 1 << 30;  // the level stays where it is put

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstdint>
 
+#include "support/clock.h"
+
 struct PacedWindow {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
@@ -30,16 +32,10 @@ inline void closePacedWindow(PacedWindow& paced) {
     SDL_Quit();
 }
 
-inline std::int64_t monotonicNs() {
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return std::int64_t{now.tv_sec} * 1000000000 + now.tv_nsec;
-}
-
 // Absolute deadlines on a 60 Hz grid, started afresh after a stall.
 inline void sleepToNextFrame(std::int64_t& deadlineNs) {
     constexpr std::int64_t periodNs = 1000000000 / 60;
-    const std::int64_t now = monotonicNs();
+    const std::int64_t now = support::monotonicNs();
     if (deadlineNs == 0 || now - deadlineNs >= periodNs) deadlineNs = now;
     timespec until{static_cast<time_t>(deadlineNs / 1000000000),
                    static_cast<long>(deadlineNs % 1000000000)};

@@ -2,36 +2,25 @@
 // Draws a playing frame's pictures and text for some seconds and prints frames per second,
 // frame-interval jitter, CPU and memory.
 // Usage (under Xvfb: DISPLAY=:N): platform_pacing_bench [seconds] [expected Hz]
-#include <png.h>
 #include <sys/resource.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/platform.h"
+#include "support/clock.h"
+#include "support/pngWrite.h"
 
 namespace {
 
-double nowSeconds() {
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9;
-}
-
-double cpuSeconds() {
-    rusage usage;
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
+double nowSeconds() { return support::monotonicNs() / 1e9; }
+double cpuSeconds() { return support::processCpuNs() / 1e9; }
 
 // A picture like the game's: opaque, or a disc on a transparent ground.
 bool writePicture(const std::string& path, int width, int height, bool disc) {
@@ -48,13 +37,7 @@ bool writePicture(const std::string& path, int width, int height, bool disc) {
             p[3] = inside ? 255 : 0;
         }
     }
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(width);
-    image.height = static_cast<png_uint_32>(height);
-    image.format = PNG_FORMAT_RGBA;
-    return png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), 0, nullptr) != 0;
+    return support::writePng(path, width, height, rgba.data());
 }
 
 double percentile(std::vector<double> values, double fraction) {

@@ -4,12 +4,15 @@
 # text column alone. Prints figures only; docs/performance.md says what they mean.
 # Usage: bash bench/run.sh [--reps N] [--seconds S] [--clicks N] [--no-callgrind]
 # BUILD_DIR picks the build folder (default build-bench), JOBS the parallel compiles (default 2).
+# The game measured is the one built here, unless MILFEDA_PROGRAM names another (and
+# MILFEDA_PROGRAM_WRAPPER a command it runs under): see support/program.h.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh --tests
 build=${BUILD_DIR:-build-bench}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMILFEDA_TESTS=OFF -DMILFEDA_BENCH=ON > /dev/null
-cmake --build "$build" -j"${JOBS:-2}" --target milfeda_bench_runner chase_bench text_bench > /dev/null
+cmake --build "$build" -j"${JOBS:-2}" --target milfeda milfeda_bench_runner chase_bench text_bench > /dev/null
+export MILFEDA_PROGRAM="${MILFEDA_PROGRAM:-$(realpath "$build/milfeda")}"
 
 echo "== The game against the floor (one Xvfb, runs in alternation; takes a few minutes)"
 "$build/bench/milfeda_bench_runner" "$@"

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int columnX = 480;
 constexpr platform::Colour white = 0xFFFFFF;
 
 // The window's size and pixel format, drawn by the software renderer as on a machine
@@ -52,16 +51,17 @@ void forEachLine(const Values& v, Draw draw) {
     std::snprintf(number[1], sizeof number[1], hudText::levelFormat, v.level);
     std::snprintf(number[2], sizeof number[2], "%d", v.bestTenths);
     std::snprintf(number[3], sizeof number[3], hudText::levelFormat, v.bestLevel);
-    draw(5, hudText::elapsedLabel);
-    draw(25, number[0]);
-    draw(45, hudText::levelLabel);
-    draw(65, number[1]);
-    draw(105, hudText::bestLabel);
-    draw(125, hudText::elapsedLabel);
-    draw(145, number[2]);
-    draw(165, hudText::levelLabel);
-    draw(185, number[3]);
-    draw(455, hudText::quitHint);
+    using namespace hudLayout;
+    draw(elapsedLabelY, hudText::elapsedLabel);
+    draw(elapsedY, number[0]);
+    draw(levelLabelY, hudText::levelLabel);
+    draw(levelY, number[1]);
+    draw(bestLabelY, hudText::bestLabel);
+    draw(bestElapsedLabelY, hudText::elapsedLabel);
+    draw(bestElapsedY, number[2]);
+    draw(bestLevelLabelY, hudText::levelLabel);
+    draw(bestLevelY, number[3]);
+    draw(quitHintY, hudText::quitHint);
 }
 
 void cachedFrames(benchmark::State& state, bool allChanging) {
@@ -74,16 +74,17 @@ void cachedFrames(benchmark::State& state, bool allChanging) {
     for (auto _ : state) {
         const Values v = valuesAt(frame++, allChanging);
         // The platform's own calls, formatting included, exactly as the game makes them.
-        platform::drawText(columnX, 5, hudText::elapsedLabel, white, 0);
-        platform::drawFormattedText(columnX, 25, white, "%d", v.elapsedTenths);
-        platform::drawText(columnX, 45, hudText::levelLabel, white, 0);
-        platform::drawFormattedText(columnX, 65, white, hudText::levelFormat, v.level);
-        platform::drawText(columnX, 105, hudText::bestLabel, white, 0);
-        platform::drawText(columnX, 125, hudText::elapsedLabel, white, 0);
-        platform::drawFormattedText(columnX, 145, white, "%d", v.bestTenths);
-        platform::drawText(columnX, 165, hudText::levelLabel, white, 0);
-        platform::drawFormattedText(columnX, 185, white, hudText::levelFormat, v.bestLevel);
-        platform::drawText(columnX, 455, hudText::quitHint, white, 0);
+        using namespace hudLayout;
+        platform::drawText(columnX, elapsedLabelY, hudText::elapsedLabel, white, 0);
+        platform::drawFormattedText(columnX, elapsedY, white, "%d", v.elapsedTenths);
+        platform::drawText(columnX, levelLabelY, hudText::levelLabel, white, 0);
+        platform::drawFormattedText(columnX, levelY, white, hudText::levelFormat, v.level);
+        platform::drawText(columnX, bestLabelY, hudText::bestLabel, white, 0);
+        platform::drawText(columnX, bestElapsedLabelY, hudText::elapsedLabel, white, 0);
+        platform::drawFormattedText(columnX, bestElapsedY, white, "%d", v.bestTenths);
+        platform::drawText(columnX, bestLevelLabelY, hudText::levelLabel, white, 0);
+        platform::drawFormattedText(columnX, bestLevelY, white, hudText::levelFormat, v.bestLevel);
+        platform::drawText(columnX, quitHintY, hudText::quitHint, white, 0);
         SDL_RenderFlush(canvas.renderer);
     }
     platform::textClose();
@@ -111,7 +112,7 @@ void rasterisedFrames(benchmark::State& state) {
             SDL_Surface* line = TTF_RenderUTF8_Blended(font, utf8, SDL_Color{255, 255, 255, 255});
             if (!line) return;
             SDL_Texture* texture = SDL_CreateTextureFromSurface(canvas.renderer, line);
-            const SDL_Rect at{columnX, y, line->w, line->h};
+            const SDL_Rect at{hudLayout::columnX, y, line->w, line->h};
             SDL_RenderCopy(canvas.renderer, texture, nullptr, &at);
             SDL_DestroyTexture(texture);
             SDL_FreeSurface(line);

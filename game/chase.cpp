@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "app/runGame.h"
+#include "game/artwork.h"
 #include "platform/platform.h"
 
 ChaseState chase;
@@ -47,7 +47,7 @@ void stepAxis(double& position, double step, std::int32_t target) {
 
 void updateChase() {
     platform::drawPicture(static_cast<int>(chase.charX), static_cast<int>(chase.charY),
-                          images.characterImage, 1);
+                          artwork.images.characterImage, 1);
 
     // While idle the start follows the clock, so a chase's time begins at its first click.
     if (chase.chasing == 0) chase.startTenths = clockTenths();
@@ -60,7 +60,7 @@ void updateChase() {
             stepAxis(chase.charX, chase.stepX, chase.targetX);
             stepAxis(chase.charY, chase.stepY, chase.targetY);
             // Drawn once per step, always over the character: the ball sits in its grip.
-            platform::drawPicture(chase.targetX, chase.targetY, images.riceBallImage, 1);
+            platform::drawPicture(chase.targetX, chase.targetY, artwork.images.riceBallImage, 1);
         }
         // A catch is whole pixels meeting exactly; steps are at most a pixel, so none is missed.
         if (static_cast<std::int32_t>(chase.charX) == chase.targetX &&

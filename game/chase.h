@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "game/artwork.h"
+
 struct ChaseState {
     double charX = 320.0;  // character's top-left, moved in sub-pixel steps
     double charY = 240.0;
@@ -21,9 +23,11 @@ struct ChaseState {
 
 extern ChaseState chase;
 
-// The rice ball's top-left is kept inside the field on both axes.
-constexpr int fieldMin = 5;
-constexpr int fieldMax = 443;
+constexpr int riceBallSize = 32;
+// The rice ball's top-left is clamped so that the whole ball stays on the field, on both
+// axes: 5 + 470 - 32 = 443 puts its right and bottom edges on the field's last pixel.
+constexpr int fieldMin = fieldOrigin;
+constexpr int fieldMax = fieldOrigin + fieldSize - riceBallSize;
 
 // Called by the screen step once per Playing frame: draws the character and the rice ball,
 // moves the character and updates the timer and best values.

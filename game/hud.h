@@ -11,5 +11,27 @@ inline constexpr const char* quitHint =
 inline constexpr const char* levelFormat = "Lv %d";
 }  // namespace hudText
 
+// Where each line of the column goes: one line every 20 px from the top, a blank line
+// before the best values, and the quit hint on the window's last line.
+namespace hudLayout {
+inline constexpr int columnX = 480;
+inline constexpr int lineHeight = 20;
+inline constexpr int elapsedLabelY = 5;
+inline constexpr int elapsedY = elapsedLabelY + lineHeight;
+inline constexpr int levelLabelY = elapsedY + lineHeight;
+inline constexpr int levelY = levelLabelY + lineHeight;
+inline constexpr int bestLabelY = levelY + 2 * lineHeight;
+inline constexpr int bestElapsedLabelY = bestLabelY + lineHeight;
+inline constexpr int bestElapsedY = bestElapsedLabelY + lineHeight;
+inline constexpr int bestLevelLabelY = bestElapsedY + lineHeight;
+inline constexpr int bestLevelY = bestLevelLabelY + lineHeight;
+inline constexpr int quitHintY = 480 - 5 - lineHeight;
+// Every line's top, in the order drawHud draws them.
+inline constexpr int lineTops[] = {elapsedLabelY,     elapsedY,     levelLabelY,
+                                   levelY,            bestLabelY,   bestElapsedLabelY,
+                                   bestElapsedY,      bestLevelLabelY, bestLevelY,
+                                   quitHintY};
+}  // namespace hudLayout
+
 // Called by the screen step once per Playing frame, right after updateChase.
 void drawHud();

@@ -4,7 +4,7 @@
 
 namespace platform {
 
-// Called by init() before SDL_Init: from here on such a request ends the game as closing the
+// Called first by init(), before SDL_Init: from here on such a request ends the game as closing the
 // window does, with 0.
 void watchEndRequests();
 // Called by end() (and by init() when it fails): the requests act as they did before.

@@ -1,17 +1,93 @@
 // What the platform's own files share with each other; never included by app/ or game/.
+// Each service keeps its state static in its own file and offers these calls to the rest.
 #pragma once
+
+#include <SDL.h>
+
+#include "platform/platform.h"
 
 namespace platform {
 
+// --- window.cpp: the window, its renderer and its events ---------------------------------
+
+// The game's window and renderer; null before init() and after end().
+SDL_Window* gameWindow();
+SDL_Renderer* gameRenderer();
+// False while another window has the focus; the game stands still then.
+bool windowActive();
+// Handles every pending event: window state, taps, joypads plugged in or out, requests to
+// end. processMessages calls it each frame; a target whose loop the system drives calls it
+// instead of running a frame while the window is inactive.
+void handlePendingEvents();
+// Fills the back buffer with black, as clearBackBuffer does, without recording it.
+int paintClear();
+// The window's pointer coordinates turned into the game's pixels: unchanged while the window
+// has the game's size, scaled back while the picture is scaled to fit it (full screen).
+void windowToGamePixels(int& x, int& y);
+// The game's picture size, as setGraphicsMode set it.
+void gamePictureSize(int& width, int& height);
+
+// --- windowIcon.cpp ----------------------------------------------------------------------
+
+// Called by init() once the window is made: the game's own icon on it. Without it the window
+// keeps the system's.
+void showGameIcon(SDL_Window* window);
+
+// --- rendererChoice.cpp: which renderer draws --------------------------------------------
+
+enum class RendererKind { software, accelerated };
+
+// Asks the target (rendererProbe.h) whether OpenGL here is real hardware. Before SDL_Init.
+RendererKind chooseRenderer();
+// The renderer of that kind for window, falling back to software; null when none can be had.
+SDL_Renderer* createRenderer(SDL_Window* window, RendererKind kind);
+// True when presenting waits for the display's refresh, so flip need not sleep.
+bool presentWaitsForVsync(SDL_Renderer* renderer);
+// False for SDL's fallbacks without a display: a game nobody can see has failed to start.
+bool driverShowsWindows(const char* driver);
 // Creates a hidden OpenGL window and asks OpenGL who draws: false for a software rasteriser
 // or when OpenGL cannot be had at all. Loads the OpenGL driver into this process and leaves
 // it there, so a target calls it where that costs nothing (a child process about to end).
 bool openGlDrawsInHardware();
 
-// For a loop driver that must not block (waitsWhileInactive() false), called before each
-// frame: true while the window is inactive, so that no frame runs and the game stands still
-// as processMessages would hold it; pending events are handled meanwhile. False once the
-// window is active again or closed, when runFrame goes on as usual.
-bool holdWhileInactive();
+// --- input.cpp: keys and mouse -----------------------------------------------------------
+
+// Called at the start of each frame's events: taps seen in the last frame are forgotten.
+void forgetTaps();
+// A key press, or a mouse button pressed or released, among this frame's events: a tap
+// shorter than a frame, over before the state is read, still counts as down for this frame,
+// and only a press that began inside the window holds a button down for the game.
+void noteInputEvent(const SDL_Event& event);
+
+// --- joypads.cpp -------------------------------------------------------------------------
+
+// A joypad plugged in (also each one present at start-up) or pulled out.
+void notePadDevice(const SDL_JoyDeviceEvent& event);
+// True when any open joypad shows a button, a hat or a stick past the dead zone.
+bool anyPadInput();
+// Called by end(): closes every joypad.
+void closeAllPads();
+
+// --- pictures.cpp ------------------------------------------------------------------------
+
+// Called by end() before the renderer goes: destroys every picture's texture.
+void releasePictures();
+// Draws a picture as drawPicture does, without recording it.
+int paintPicture(int x, int y, GraphicHandle handle, int useAlpha);
+
+// --- frameRecord.cpp: what the last frame drew -------------------------------------------
+
+// Called by clearBackBuffer, drawPicture and drawText (after cutting its text) for each draw.
+// No allocation: a frame with more draws than the record holds is never drawn again.
+void recordClear();
+void recordPicture(int x, int y, GraphicHandle handle, int useAlpha);
+void recordText(int x, int y, const char* sjis, Colour colour);
+// Called by flip once presented: the frame drawn becomes the one redrawLastFrame draws.
+void framePresented();
+// Draws the last frame presented again, through the same paints; false (nothing drawn) when
+// it did not fit in its record. The caller presents.
+bool redrawLastFrame();
+// Called by end(): no frame is left to draw again.
+void forgetFrames();
 
 }  // namespace platform

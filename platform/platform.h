@@ -74,14 +74,22 @@ constexpr int inputKeyboard = 1;
 constexpr int inputJoypad = 2;
 constexpr int inputMouse = 4;
 // Non-zero when any key other than Caps Lock, Kana and Kanji is down, any joypad reports a
-// direction or button, or any mouse button is down with the pointer inside the client area.
+// direction or button, or any mouse button pressed inside the client area is down with the
+// pointer inside it (the game's 640x480 picture, wherever the window shows it).
 int anyInput(int sources);
 
+// Bits of mouseButtons: left, right, middle and the two side buttons.
 constexpr int mouseLeft = 1;
-// Bit mask of the mouse buttons now down (bit 0 = left, 1 = right, 2 = middle), wherever
-// the pointer is; a click begun and ended within this frame counts as down too.
+constexpr int mouseRight = 2;
+constexpr int mouseMiddle = 4;
+constexpr int mouseX1 = 8;
+constexpr int mouseX2 = 16;
+// Bit mask of the mouse buttons now down whose press began inside the client area, wherever
+// the pointer is now; a click begun and ended within this frame counts as down too. A press
+// on the title bar, the window's frame or another window never counts.
 int mouseButtons();
-// The pointer in client-area pixels; outside the window while a button is held.
+// The pointer in the game's pixels (scaled back when the window shows the picture larger);
+// outside the window while a button is held.
 int pointerPosition(int* x, int* y);
 
 // Milliseconds as a non-negative 31-bit count that wraps to 0.

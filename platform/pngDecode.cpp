@@ -68,7 +68,8 @@ bool decodePng(const unsigned char* data, std::size_t size, PngPixels& out) {
 
 bool readPngFile(const char* path, PngPixels& out) {
     std::vector<unsigned char> bytes;
-    return readFileBytes(path, maxPictureFileBytes, bytes) && decodePng(bytes.data(), bytes.size(), out);
+    return readFileBytes(path, maxPictureFileBytes, bytes) &&
+           decodePng(bytes.data(), bytes.size(), out);
 }
 
 bool readPngFileSjis(const char* sjisPath, PngPixels& out) {

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/internal.h"
 #include "platform/japaneseFace.h"
 #include "platform/platform.h"
 #include "platform/sjis.h"
@@ -167,9 +168,76 @@ SDL_Rect paintGlyph(const Glyph& glyph, int penX, Uint8* pixels, int pitch) {
     return SDL_Rect{left + firstColumn, top + firstRow, endColumn - firstColumn, endRow - firstRow};
 }
 
-// Redraws the slot's texture for new text: the only place glyphs are fetched or rasterised.
-// Glyph by glyph, each on its own advance, as Japanese faces set every character in a cell;
-// no kerning or ligatures, which such faces do not use.
+// How far a line's glyphs reach, before anything is drawn.
+struct LineReach {
+    int shift;  // how far the whole line moves right so that no ink falls left of column 0
+    int right;  // the ink's right edge before that shift
+};
+
+// Ink reaching left of the first pen position moves the whole line right, as SDL_ttf does, so
+// that nothing is lost at the left edge.
+LineReach measureLine(const char* utf8) {
+    LineReach reach{0, 0};
+    int penX = 0;
+    for (const auto* at = reinterpret_cast<const unsigned char*>(utf8);
+         *at && penX < lineWidthMax;) {
+        const Glyph& glyph = glyphFor(nextCodepoint(at));
+        reach.shift = std::max(reach.shift, -(penX + glyph.inkLeft));
+        if (glyph.surface)
+            reach.right = std::max(reach.right, penX - glyph.originX + glyph.surface->w);
+        penX += glyph.advance;
+    }
+    return reach;
+}
+
+// Clears the first width columns of every row of a locked line texture. Transparent white,
+// so the texture's colour modulation alone decides the colour.
+void clearColumns(Uint8* pixels, int pitch, int width) {
+    for (int row = 0; row < text.lineRoom; ++row) {
+        std::fill_n(reinterpret_cast<Uint32*>(pixels + row * pitch), width, 0x00FFFFFFu);
+    }
+}
+
+// Where painting a line put ink, and where its pen stopped.
+struct PaintedLine {
+    int top;
+    int bottom;
+    int right;
+    int penEnd;
+};
+
+// Paints the glyphs into a locked line texture, the pen starting at column shift. Glyph by
+// glyph, each on its own advance, as Japanese faces set every character in a cell; no kerning
+// or ligatures, which such faces do not use. The rows of the line box always count as inked.
+PaintedLine paintLine(const char* utf8, int shift, Uint8* pixels, int pitch) {
+    PaintedLine painted{text.margin, text.margin + text.lineHeight, 0, shift};
+    for (const auto* at = reinterpret_cast<const unsigned char*>(utf8);
+         *at && painted.penEnd < lineWidthMax;) {
+        const Glyph& glyph = glyphFor(nextCodepoint(at));
+        if (glyph.surface) {
+            const SDL_Rect ink = paintGlyph(glyph, painted.penEnd, pixels, pitch);
+            if (ink.w > 0 && ink.h > 0) {
+                painted.right = std::max(painted.right, ink.x + ink.w);
+                painted.top = std::min(painted.top, ink.y);
+                painted.bottom = std::max(painted.bottom, ink.y + ink.h);
+            }
+        }
+        painted.penEnd += glyph.advance;
+    }
+    return painted;
+}
+
+// Keeps what the next compose and every draw need from a painted line: the columns to clear
+// next time, and the part of the texture to copy.
+void recordInk(LineSlot& slot, const PaintedLine& painted) {
+    slot.dirtyWidth = painted.right;
+    slot.inked = SDL_Rect{0, painted.top,
+                          std::min(std::max(painted.right, painted.penEnd), lineWidthMax),
+                          painted.bottom - painted.top};
+}
+
+// Redraws the slot's texture for new text: measure, clear, paint, record. Through it runs the
+// only path on which glyphs are fetched or rasterised.
 void composeLine(LineSlot& slot, const char* sjis) {
     std::strcpy(slot.sjis, sjis);
     slot.composed = true;
@@ -178,54 +246,24 @@ void composeLine(LineSlot& slot, const char* sjis) {
     slot.drawable = sjisToUtf8(sjis, utf8, sizeof utf8);
     if (!slot.drawable || utf8[0] == '\0') return;
 
-    // Ink reaching left of the first pen position moves the whole line right, as SDL_ttf
-    // does, so that nothing is lost at the left edge.
-    int shift = 0;
-    int right = 0;
-    int penX = 0;
-    for (const auto* at = reinterpret_cast<const unsigned char*>(utf8);
-         *at && penX < lineWidthMax;) {
-        const Glyph& glyph = glyphFor(nextCodepoint(at));
-        shift = std::max(shift, -(penX + glyph.inkLeft));
-        if (glyph.surface) right = std::max(right, penX - glyph.originX + glyph.surface->w);
-        penX += glyph.advance;
-    }
-
+    const LineReach reach = measureLine(utf8);
     // Only the columns the old or the new text reach are touched: a short number redrawn
     // ten times a second then clears a few dozen pixels a row, not the window's width.
-    const SDL_Rect touched{0, 0, std::min(std::max(slot.dirtyWidth, right + shift), lineWidthMax),
-                           text.lineRoom};
+    const int touchedWidth =
+        std::min(std::max(slot.dirtyWidth, reach.right + reach.shift), lineWidthMax);
+    if (touchedWidth == 0) return;  // no ink before or now: the texture is right as it is
+    const SDL_Rect touched{0, 0, touchedWidth, text.lineRoom};
     void* locked = nullptr;
     int pitch = 0;
-    if (touched.w == 0 || SDL_LockTexture(slot.texture, &touched, &locked, &pitch) != 0) {
-        slot.composed = touched.w == 0;
+    if (SDL_LockTexture(slot.texture, &touched, &locked, &pitch) != 0) {
+        slot.composed = false;
         return;
     }
     auto* pixels = static_cast<Uint8*>(locked);
-    // Transparent white, so the texture's colour modulation alone decides the colour.
-    for (int row = 0; row < text.lineRoom; ++row) {
-        std::fill_n(reinterpret_cast<Uint32*>(pixels + row * pitch), touched.w, 0x00FFFFFFu);
-    }
-    int top = text.margin;
-    int bottom = text.margin + text.lineHeight;
-    right = 0;
-    penX = shift;
-    for (const auto* at = reinterpret_cast<const unsigned char*>(utf8);
-         *at && penX < lineWidthMax;) {
-        const Glyph& glyph = glyphFor(nextCodepoint(at));
-        if (glyph.surface) {
-            const SDL_Rect painted = paintGlyph(glyph, penX, pixels, pitch);
-            if (painted.w > 0 && painted.h > 0) {
-                right = std::max(right, painted.x + painted.w);
-                top = std::min(top, painted.y);
-                bottom = std::max(bottom, painted.y + painted.h);
-            }
-        }
-        penX += glyph.advance;
-    }
+    clearColumns(pixels, pitch, touchedWidth);
+    const PaintedLine painted = paintLine(utf8, reach.shift, pixels, pitch);
     SDL_UnlockTexture(slot.texture);
-    slot.dirtyWidth = right;
-    slot.inked = SDL_Rect{0, top, std::min(std::max(right, penX), lineWidthMax), bottom - top};
+    recordInk(slot, painted);
 }
 
 // The slot that last drew at (x, y); else an unused one, else the one unused longest.
@@ -321,6 +359,12 @@ int drawText(int x, int y, const char* sjisText, Colour colour, Colour /*edgeCol
     if (!text.font || !sjisText) return -1;
     char sjis[sjisBufferSize];
     cutSjis(sjisText, sjis);
+    recordText(x, y, sjis, colour);
+    return paintText(x, y, sjis, colour);
+}
+
+int paintText(int x, int y, const char* sjis, Colour colour) {
+    if (!text.font) return -1;
     LineSlot* slot = slotFor(x, y);
     if (!slot) return -1;
     slot->lastUse = ++text.drawCount;

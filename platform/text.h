@@ -1,6 +1,8 @@
 // 16 px Japanese text for drawText, drawn from textures cached by the renderer.
 #pragma once
 
+#include "platform/platform.h"
+
 struct SDL_Renderer;
 
 namespace platform {
@@ -14,5 +16,8 @@ void textClose();
 // Opens the face at path for text on renderer, as textOpen does once it has found one;
 // the tests also use it to open a file that is not a font. False leaves text drawing nothing.
 bool textOpenFace(SDL_Renderer* renderer, const char* path, int faceIndex);
+
+// Draws text already cut to length as drawText does, without recording it.
+int paintText(int x, int y, const char* sjis, Colour colour);
 
 }  // namespace platform

@@ -3,6 +3,16 @@
 # MILFEDA_FUZZ_SECONDS sets the time (default 60). A finding is kept in build-fuzz/findings/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+bash scripts/setup.sh --tests
+
+# The versioned compiler that setup.sh installs with its matching runtime (libclang-rt-14-dev):
+# a plain clang++ may be another version, whose libFuzzer is not installed.
+cxx=clang++-14
+fuzzerRuntime="$("$cxx" -print-file-name=libclang_rt.fuzzer-x86_64.a)"
+if [[ ! -f "$fuzzerRuntime" ]]; then
+    echo "fuzz: $cxx has no libFuzzer runtime (Debian package libclang-rt-14-dev)" >&2
+    exit 1
+fi
 
 seconds="${MILFEDA_FUZZ_SECONDS:-60}"
 build=build-fuzz
@@ -10,7 +20,7 @@ mkdir -p "$build/findings"
 
 # The decoder exactly as the game builds it, with libFuzzer's driver and both sanitizers.
 # shellcheck disable=SC2046  # pkg-config prints several words on purpose
-clang++ -std=c++17 -g -O1 -Wall -Wextra \
+"$cxx" -std=c++17 -g -O1 -Wall -Wextra \
     -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer \
     -I. fuzz/pngDecodeFuzz.cpp platform/pngDecode.cpp platform/posix/fileRead.cpp platform/posix/sjis.cpp \
     $(pkg-config --cflags --libs libpng zlib) -o "$build/pngDecodeFuzz"

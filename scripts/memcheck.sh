@@ -1,21 +1,24 @@
 #!/usr/bin/env bash
 # Plays the real game end to end under valgrind memcheck; any memory error or definite leak fails.
-# Uses the normal build in MILFEDA_MEMCHECK_BUILD (default: build, as scripts/test.sh makes it).
+# Uses the normal build folder in MILFEDA_MEMCHECK_BUILD (default: build, shared with scripts/test.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+bash scripts/setup.sh --tests
 
 build="${MILFEDA_MEMCHECK_BUILD:-build}"
-jobs="$(nproc)"
-[[ $jobs -gt 2 ]] && jobs=2
-[[ -f "$build/CMakeCache.txt" ]] || cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$build" -j"$jobs" --target milfeda e2e_tests
+# Configured every time with what this needs: the tests on (scripts/play.sh turns them off in
+# the same folder) and no sanitizer, which valgrind cannot run under. Other settings stay as
+# they are, so after scripts/test.sh nothing is rebuilt.
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMILFEDA_TESTS=ON -DMILFEDA_SANITIZE=OFF > /dev/null
+cmake --build "$build" -j"$(nproc)" --target milfeda e2e_tests
 
 # The wrapper line is split on blanks, so the suppressions and logs go where no path has any.
 logs="$(mktemp -d /tmp/milfeda-memcheck-XXXXXX)"
 trap 'rm -rf "$logs"' EXIT
 cp tests/sanitizers/valgrind.supp "$logs/"
 # The game exits with 99 when valgrind found anything, which fails the test that played it.
-export MILFEDA_E2E_WRAPPER="valgrind --tool=memcheck --leak-check=full --errors-for-leak-kinds=definite
+export MILFEDA_PROGRAM="$(realpath "$build/milfeda")"
+export MILFEDA_PROGRAM_WRAPPER="valgrind --tool=memcheck --leak-check=full --errors-for-leak-kinds=definite
     --error-exitcode=99 --child-silent-after-fork=yes --num-callers=40 --gen-suppressions=all
     --suppressions=$logs/valgrind.supp --log-file=$logs/memcheck.%p.log"
 

@@ -2,12 +2,13 @@
 # Builds with AddressSanitizer and UndefinedBehaviorSanitizer and runs the unit and end-to-end tests; any finding fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+bash scripts/setup.sh --tests
 
+# Its own build folder, configured every time, so whatever ran before does not matter.
 build=build-asan
 jobs="$(nproc)"
-[[ $jobs -gt 2 ]] && jobs=2
 
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMILFEDA_SANITIZE=ON -DMILFEDA_BENCH=OFF
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMILFEDA_TESTS=ON -DMILFEDA_SANITIZE=ON -DMILFEDA_BENCH=OFF
 # The build leaves out, by itself, the tests that replace malloc (AddressSanitizer must own it)
 # and the install and package tests, which check where files go, not memory.
 cmake --build "$build" -j"$jobs"

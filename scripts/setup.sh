@@ -1,12 +1,23 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game needs to build and run (and, with --tests, to test).
+# Installs the Debian packages the game needs to build, run and package (and, with --tests, to test).
 set -euo pipefail
 
+# file and dpkg-dev: cpack -G DEB needs file and dpkg-shlibdeps to build the package.
+# libx11-dev: the game writes its legacy window title through Xlib.
 packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev libpng-dev
-          libfontconfig-dev fonts-ipafont-gothic)
+          libfontconfig-dev libx11-dev fonts-ipafont-gothic file dpkg-dev)
 if [[ "${1:-}" == "--tests" ]]; then
-    packages+=(googletest libgtest-dev libbenchmark-dev xvfb libx11-dev libxtst-dev
-               clang libclang-rt-14-dev valgrind desktop-file-utils dpkg-dev)
+    # openbox: the window manager some end-to-end tests run the game under.
+    packages+=(googletest libgtest-dev libbenchmark-dev xvfb libxtst-dev openbox
+               valgrind desktop-file-utils lintian appstream git)
+    # The fuzzer: a clang and the runtime of that same version (libFuzzer and the sanitizers
+    # live in the runtime); scripts/fuzz.sh calls clang++-14 by name.
+    packages+=(clang-14 libclang-rt-14-dev)
+fi
+# --list, given last, prints the packages instead of installing them.
+if [[ "${*: -1}" == "--list" ]]; then
+    printf '%s\n' "${packages[@]}"
+    exit 0
 fi
 
 missing=()

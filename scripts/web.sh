@@ -36,14 +36,15 @@ if [[ "$(cat "$build/libraries" 2>/dev/null)" != "$prefix" ]]; then
     rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"
     echo "$prefix" > "$build/libraries"
 fi
-# The face: only the characters the text column can show.
-/usr/bin/python3 scripts/lib/columnFont.py "$build/font/column.otf" "$build/font/NotoSansCJKjp.txt" >/dev/null
+# The face: Noto Sans Mono CJK JP (SIL Open Font License) cut down to the characters the text
+# column shows, renamed, by the script the Windows release cuts its fallback face with.
+mkdir -p "$build/font"
+/usr/bin/python3 packaging/windows/subsetFont.py /usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc \
+    "Noto Sans Mono CJK JP" game/hud.h "$build/font/column.otf"
 
 onIf() { [[ $mode == "$1" ]] && echo ON || echo OFF; }
-# The libraries' pkg-config files, and never the machine's own; they name the archives by
-# absolute paths, which CMake would otherwise look for only under Emscripten's own root.
+# The libraries' pkg-config files, and never the machine's own.
 PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig PKG_CONFIG_PATH="" emcmake cmake -S . -B "$build" -G "Unix Makefiles" \
-    -DCMAKE_FIND_ROOT_PATH_MODE_LIBRARY=BOTH \
     -DCMAKE_BUILD_TYPE=MinSizeRel -DMILFEDA_TARGET=web -DMILFEDA_TESTS=OFF -DMILFEDA_BENCH=OFF \
     -DMILFEDA_WEB_FONT="$PWD/$build/font/column.otf" -DMILFEDA_WEB_TESTS="$(onIf test)" -DMILFEDA_WEB_BENCH="$(onIf bench)" >/dev/null
 cmake --build "$build" -j2
@@ -52,9 +53,13 @@ cmake --build "$build" -j2
 {
     echo "ミルフェダ: licences of the libraries and the face it ships with"
     echo
-    for licence in "$build/font/NotoSansCJKjp.txt" "$prefix"/licences/*.txt; do
-        echo "==== $(basename "${licence%.txt}") ===="
+    for licence in /usr/share/doc/fonts-noto-cjk/copyright "$prefix"/licences/*.txt; do
+        name=$(basename "${licence%.txt}")
+        [[ $name == copyright ]] && name="Noto Sans CJK (the text column's face, cut down and renamed Milfeda Column)"
+        echo "==== $name ===="
         echo
+        # The upstream licence file's notice, which Debian's copyright file leaves out.
+        [[ $name == Noto* ]] && echo "Copyright 2014-2021 Adobe (http://www.adobe.com/), with Reserved Font Name 'Source'."
         cat "$licence"
         echo
     done

@@ -63,9 +63,9 @@ TEST_F(ChaseTest, EachStepFollowsTheUnitVectorAndTheBallIsDrawnOverTheCharacter)
     EXPECT_NEAR(chase.charX, 320.8 + 3 * 0.8, 1e-9);
     // The character where it stood before this frame, then the ball once per step on top.
     const std::vector<PictureDraw> expected = {
-        {0, 0, images.backdropImage, 1},  {5, 5, images.fieldImage, 1},
-        {320, 240, images.characterImage, 1}, {400, 300, images.riceBallImage, 1},
-        {400, 300, images.riceBallImage, 1},  {400, 300, images.riceBallImage, 1}};
+        {0, 0, artwork.images.backdropImage, 1},  {5, 5, artwork.images.fieldImage, 1},
+        {320, 240, artwork.images.characterImage, 1}, {400, 300, artwork.images.riceBallImage, 1},
+        {400, 300, artwork.images.riceBallImage, 1},  {400, 300, artwork.images.riceBallImage, 1}};
     EXPECT_EQ(fake.pictures, expected);
 }
 
@@ -92,7 +92,7 @@ TEST_F(ChaseTest, CatchEndsTheChaseResetsTheLevelAndKeepsTheTime) {
 
     // Idle frames keep drawing only the character and keep the finished chase's values.
     frameAt(90000);
-    EXPECT_EQ(countDraws(images.riceBallImage), 0);
+    EXPECT_EQ(countDraws(artwork.images.riceBallImage), 0);
     EXPECT_EQ(chase.elapsedTenths, 350);
     EXPECT_EQ(chase.hungerLevel, 1);
 
@@ -171,7 +171,7 @@ TEST_F(ChaseTest, FirstPlayingFrameAfterAMenuClickAlreadyPlacesTheBall) {
     EXPECT_EQ(chase.chasing, 1);
     EXPECT_EQ(chase.targetX, 200);
     EXPECT_EQ(chase.targetY, 150);
-    EXPECT_EQ(countDraws(images.riceBallImage), 1);
+    EXPECT_EQ(countDraws(artwork.images.riceBallImage), 1);
 }
 
 TEST_F(ChaseTest, AStepTooSmallToMoveTheCharacterStillEndsTheChase) {

@@ -8,6 +8,7 @@
 #include "app/runGame.h"
 #include "app/screens.h"
 #include "fakePlatform.h"
+#include "game/artwork.h"
 #include "game/chase.h"
 #include "platform/sjis.h"
 
@@ -20,11 +21,9 @@ inline std::string utf8(const std::string& sjis) {
 
 inline void resetGame() {
     resetFake();
+    screen = Screen{};
+    artwork = Artwork{};
     chase = ChaseState{};
-    screenState = Menu;
-    keyPressCounts = KeyPressCounts{};
-    images = ImageSet{};
-    textColour = 0;
 }
 
 // A started game (pictures loaded under the fake's handles), still on the menu.
@@ -48,7 +47,7 @@ protected:
         fake.anyInputResult = 1;
         ASSERT_TRUE(runFrame());
         fake.anyInputResult = 0;
-        ASSERT_EQ(screenState, Playing);
+        ASSERT_EQ(screen.state, Playing);
     }
 
     int countDraws(platform::GraphicHandle handle) const {

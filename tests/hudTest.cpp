@@ -1,5 +1,7 @@
 // The text column: its texts, rows, colour and values, and where it is not drawn.
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "game/hud.h"
 #include "gameHarness.h"
@@ -13,31 +15,30 @@ TEST(HudTextTest, ShiftJisBytesSayTheIntendedJapanese) {
     EXPECT_EQ(utf8(hudText::quitHint), "やめる？（Escキー）");
 }
 
-struct Line {
-    int y;
-    std::string text;
-};
-
 class HudTest : public GameTest {
 protected:
-    void expectColumn(const std::vector<Line>& lines) {
+    void expectColumn(const std::vector<std::string>& lines) {
         ASSERT_EQ(fake.texts.size(), lines.size());
         for (size_t i = 0; i < lines.size(); ++i) {
             SCOPED_TRACE("line " + std::to_string(i));
-            EXPECT_EQ(fake.texts[i].x, 480);
-            EXPECT_EQ(fake.texts[i].y, lines[i].y);
-            EXPECT_EQ(utf8(fake.texts[i].text), lines[i].text);
+            EXPECT_EQ(fake.texts[i].x, hudLayout::columnX);
+            EXPECT_EQ(fake.texts[i].y, hudLayout::lineTops[i]);
+            EXPECT_EQ(utf8(fake.texts[i].text), lines[i]);
             EXPECT_EQ(fake.texts[i].colour, 0xffffffu);
         }
     }
 
-    static std::vector<Line> column(const char* elapsed, const char* level, const char* best,
-                                    const char* bestLevel) {
-        return {{5, "経過時間"},   {25, elapsed},  {45, "空腹レベル"}, {65, level},
-                {105, "ハイスコア"}, {125, "経過時間"}, {145, best},        {165, "空腹レベル"},
-                {185, bestLevel},  {455, "やめる？（Escキー）"}};
+    static std::vector<std::string> column(const char* elapsed, const char* level,
+                                           const char* best, const char* bestLevel) {
+        return {"経過時間",   elapsed, "空腹レベル", level,     "ハイスコア",
+                "経過時間",   best,    "空腹レベル", bestLevel, "やめる？（Escキー）"};
     }
 };
+
+TEST(HudLayoutTest, LinesStepByTwentyWithABlankBeforeTheBestAndTheHintAtTheBottom) {
+    const std::vector<int> tops(std::begin(hudLayout::lineTops), std::end(hudLayout::lineTops));
+    EXPECT_EQ(tops, (std::vector<int>{5, 25, 45, 65, 105, 125, 145, 165, 185, 455}));
+}
 
 TEST_F(HudTest, BeforeTheFirstChaseEverythingIsZeroAndLevelOne) {
     startPlaying();
@@ -70,7 +71,7 @@ TEST_F(HudTest, AfterACatchTheTimeStaysAndTheLevelDropsToOne) {
 TEST_F(HudTest, NoTextOnTheMenuOrTheQuitQuestion) {
     ASSERT_TRUE(runFrame());
     EXPECT_TRUE(fake.texts.empty());
-    screenState = QuitConfirm;
+    screen.state = QuitConfirm;
     ASSERT_TRUE(runFrame());
     EXPECT_TRUE(fake.texts.empty());
 }

@@ -19,7 +19,7 @@ public:
         chooseInput();
         const ChaseState before = chase;
         const int levelAtStart = chase.hungerLevel;
-        const bool played = screenState == Playing;
+        const bool played = screen.state == Playing;
         // Unsigned, so the step past the top wraps instead of overflowing an int.
         fake.clockMs = static_cast<int>((static_cast<unsigned>(fake.clockMs) + frameMs) & 0x7fffffffu);
         ASSERT_TRUE(runFrame());
@@ -53,7 +53,7 @@ private:
             }
         }
         // Esc now and then, but never as the answer to the quit question: that ends the run.
-        if (screenState != QuitConfirm && uniform(0, 3000) == 0) fake.keys[platform::keyEscape] = 1;
+        if (screen.state != QuitConfirm && uniform(0, 3000) == 0) fake.keys[platform::keyEscape] = 1;
     }
 
     void checkInvariants(const ChaseState& before) {

@@ -12,9 +12,9 @@ TEST(RunGameTest, StartUpTitlesTheWindowLoadsSixPicturesInOrderAndMakesWhite) {
         "Image/背景フル.png",   "Image/メニュー画面.png", "Image/終了画面.png"};
     ASSERT_EQ(fake.loadedPaths.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(utf8(fake.loadedPaths[i]), expected[i]);
-    EXPECT_EQ(images.characterImage, firstFakeHandle);
-    EXPECT_EQ(images.quitImage, firstFakeHandle + 5);
-    EXPECT_EQ(textColour, 0xffffffu);
+    EXPECT_EQ(artwork.images.characterImage, firstFakeHandle);
+    EXPECT_EQ(artwork.images.quitImage, firstFakeHandle + 5);
+    EXPECT_EQ(artwork.textColour, 0xffffffu);
 }
 
 TEST(RunGameTest, FailedInitialisationReturnsMinusOneAndDoesNothingElse) {
@@ -37,7 +37,7 @@ TEST(RunGameTest, ClosedWindowEndsTheLoopAndShutsDown) {
 
 TEST(RunGameTest, ExitStateEndsTheLoopWithoutPresenting) {
     resetGame();
-    screenState = Exit;
+    screen.state = Exit;
     EXPECT_EQ(runGame(), 0);
     EXPECT_EQ(fake.flips, 0);
     EXPECT_EQ(fake.ends, 1);
@@ -47,7 +47,7 @@ TEST(RunGameTest, WithEveryPictureMissingTheGameStillPlays) {
     resetGame();
     fake.picturesLoad = false;
     ASSERT_EQ(startGame(), 0);
-    EXPECT_EQ(images.menuImage, platform::noPicture);
+    EXPECT_EQ(artwork.images.menuImage, platform::noPicture);
     fake.anyInputResult = 1;
     ASSERT_TRUE(runFrame());
     fake.anyInputResult = 0;

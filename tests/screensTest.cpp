@@ -7,9 +7,9 @@ using ScreenTest = GameTest;
 
 TEST_F(ScreenTest, MenuFrameDrawsBackdropFieldThenOpaqueMenuAndWaits) {
     ASSERT_TRUE(runFrame());
-    EXPECT_EQ(screenState, Menu);
+    EXPECT_EQ(screen.state, Menu);
     const std::vector<PictureDraw> expected = {
-        {0, 0, images.backdropImage, 1}, {5, 5, images.fieldImage, 1}, {5, 5, images.menuImage, 0}};
+        {0, 0, artwork.images.backdropImage, 1}, {5, 5, artwork.images.fieldImage, 1}, {5, 5, artwork.images.menuImage, 0}};
     EXPECT_EQ(fake.pictures, expected);
     EXPECT_TRUE(fake.texts.empty());
     EXPECT_EQ(fake.anyInputSources, 7);
@@ -19,34 +19,34 @@ TEST_F(ScreenTest, MenuFrameDrawsBackdropFieldThenOpaqueMenuAndWaits) {
 TEST_F(ScreenTest, AnyInputOnMenuStartsPlayFromTheNextFrame) {
     fake.anyInputResult = 1;
     ASSERT_TRUE(runFrame());
-    EXPECT_EQ(screenState, Playing);
-    EXPECT_EQ(countDraws(images.menuImage), 1) << "the frame that leaves the menu still shows it";
+    EXPECT_EQ(screen.state, Playing);
+    EXPECT_EQ(countDraws(artwork.images.menuImage), 1) << "the frame that leaves the menu still shows it";
     fake.anyInputResult = 0;
     ASSERT_TRUE(runFrame());
-    EXPECT_EQ(countDraws(images.menuImage), 0);
-    EXPECT_EQ(countDraws(images.characterImage), 1);
+    EXPECT_EQ(countDraws(artwork.images.menuImage), 0);
+    EXPECT_EQ(countDraws(artwork.images.characterImage), 1);
 }
 
 TEST_F(ScreenTest, EscOnMenuShowsMenuOnceThenQuitQuestion) {
     fake.anyInputResult = 1;  // Esc is itself input
     setEscape(true);
     ASSERT_TRUE(runFrame());
-    EXPECT_EQ(screenState, QuitConfirm);
-    EXPECT_EQ(countDraws(images.menuImage), 1);
+    EXPECT_EQ(screen.state, QuitConfirm);
+    EXPECT_EQ(countDraws(artwork.images.menuImage), 1);
     ASSERT_TRUE(runFrame());
-    EXPECT_EQ(countDraws(images.quitImage), 1);
-    EXPECT_EQ(fake.pictures.back(), (PictureDraw{5, 5, images.quitImage, 0}));
-    EXPECT_EQ(screenState, QuitConfirm) << "a held Esc must not also answer the question";
+    EXPECT_EQ(countDraws(artwork.images.quitImage), 1);
+    EXPECT_EQ(fake.pictures.back(), (PictureDraw{5, 5, artwork.images.quitImage, 0}));
+    EXPECT_EQ(screen.state, QuitConfirm) << "a held Esc must not also answer the question";
 }
 
 TEST_F(ScreenTest, HeldEscNeverActsTwice) {
     startPlaying();
     setEscape(true);
     ASSERT_TRUE(runFrame());
-    EXPECT_EQ(screenState, QuitConfirm);
+    EXPECT_EQ(screen.state, QuitConfirm);
     fake.anyInputResult = 1;  // the held Esc still counts as input
     for (int i = 0; i < 5; ++i) ASSERT_TRUE(runFrame());
-    EXPECT_EQ(screenState, QuitConfirm) << "held Esc neither exits nor returns to play";
+    EXPECT_EQ(screen.state, QuitConfirm) << "held Esc neither exits nor returns to play";
 
     setEscape(false);
     fake.anyInputResult = 0;
@@ -54,7 +54,7 @@ TEST_F(ScreenTest, HeldEscNeverActsTwice) {
     setEscape(true);
     fake.anyInputResult = 1;
     ASSERT_TRUE(runFrame());
-    EXPECT_EQ(screenState, Exit);
+    EXPECT_EQ(screen.state, Exit);
 }
 
 TEST_F(ScreenTest, OtherInputOnQuitQuestionReturnsToPlayWithChaseIntact) {
@@ -66,37 +66,37 @@ TEST_F(ScreenTest, OtherInputOnQuitQuestionReturnsToPlayWithChaseIntact) {
     setEscape(true);
     ASSERT_TRUE(runFrame());
     setEscape(false);
-    ASSERT_EQ(screenState, QuitConfirm);
+    ASSERT_EQ(screen.state, QuitConfirm);
     const double charXAfterEscFrame = chase.charX;
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(runFrame());
-    EXPECT_EQ(screenState, QuitConfirm) << "no input, no answer";
+    EXPECT_EQ(screen.state, QuitConfirm) << "no input, no answer";
     EXPECT_EQ(chase.charX, charXAfterEscFrame) << "the chase stands still behind the question";
     EXPECT_EQ(chase.targetX, before.targetX);
 
     fake.anyInputResult = 1;
     ASSERT_TRUE(runFrame());
-    EXPECT_EQ(screenState, Playing);
+    EXPECT_EQ(screen.state, Playing);
     EXPECT_EQ(chase.chasing, 1);
 }
 
 TEST_F(ScreenTest, ExitFrameIsPresentedAndTheNextIsDroppedUnpresented) {
-    screenState = QuitConfirm;
+    screen.state = QuitConfirm;
     setEscape(true);
     ASSERT_TRUE(runFrame());
-    EXPECT_EQ(screenState, Exit);
+    EXPECT_EQ(screen.state, Exit);
     EXPECT_EQ(fake.flips, 1);
-    EXPECT_EQ(countDraws(images.quitImage), 1);
+    EXPECT_EQ(countDraws(artwork.images.quitImage), 1);
 
     EXPECT_FALSE(runFrame());
     EXPECT_EQ(fake.flips, 1);
-    const std::vector<PictureDraw> expected = {{0, 0, images.backdropImage, 1},
-                                               {5, 5, images.fieldImage, 1}};
+    const std::vector<PictureDraw> expected = {{0, 0, artwork.images.backdropImage, 1},
+                                               {5, 5, artwork.images.fieldImage, 1}};
     EXPECT_EQ(fake.pictures, expected);
 }
 
 TEST_F(ScreenTest, AnyStateOutsideTheThreeScreensEndsTheLoop) {
     for (int state : {3, 4, -1, 1000}) {
-        screenState = static_cast<ScreenState>(state);
+        screen.state = static_cast<ScreenState>(state);
         EXPECT_FALSE(runScreenStep()) << state;
     }
 }

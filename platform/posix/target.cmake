@@ -2,6 +2,8 @@
 # SDL2_ttf and libpng. Every target folder has a target.cmake setting the same three lists,
 # and milfedaTargetMain where the target brings its own entry point instead of app/main.cpp.
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+# The legacy window title is written through Xlib itself (legacyTitle.cpp).
+pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 
 # Shift-JIS conversion; iconv is part of the C library here.
 set(milfedaTargetSjisSources ${CMAKE_CURRENT_LIST_DIR}/sjis.cpp)
@@ -10,6 +12,7 @@ set(milfedaTargetSources
   ${CMAKE_CURRENT_LIST_DIR}/endRequests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fileRead.cpp
   ${CMAKE_CURRENT_LIST_DIR}/japaneseFace.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/pointer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/legacyTitle.cpp
+  ${PROJECT_SOURCE_DIR}/platform/globalPointer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/rendererProbe.cpp)
-set(milfedaTargetLibraries PkgConfig::FONTCONFIG)
+set(milfedaTargetLibraries PkgConfig::FONTCONFIG PkgConfig::X11)

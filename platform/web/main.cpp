@@ -1,5 +1,6 @@
 // The web page's entry point, in place of app/main.cpp: the page owns the loop, so the game
 // runs one frame per animation frame of the browser and never blocks.
+#include <SDL.h>
 #include <emscripten.h>
 
 #include "app/runGame.h"
@@ -14,11 +15,23 @@ EM_JS(void, tellPage, (int ended), {
     if (canvas) canvas.dispatchEvent(new Event(ended ? "gameended" : "gamefailed"));
 });
 
-// Called by the browser once per animation frame, which is its vertical retrace.
+// Whether the game must stand still this frame, as processMessages would hold it on the
+// desktop while another window has the focus; the page itself never waits. SDL marks the
+// window the moment the focus goes or comes back, before its event is handled: while it is
+// away, the events are handled here; once it is back they are left for processMessages, so a
+// click that brings the focus back counts as it would on the desktop.
+bool standingStill() {
+    SDL_Window* window = platform::gameWindow();
+    if (window == nullptr || (SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS) != 0)
+        return false;
+    platform::handlePendingEvents();
+    return true;
+}
+
+// Called by the browser once per animation frame, which is its vertical retrace. A hidden
+// page gets no animation frames at all.
 void animationFrame() {
-    // While the page is hidden or has lost focus the game stands still, as the desktop game
-    // does while its window is inactive; a hidden page gets no animation frames at all.
-    if (platform::holdWhileInactive()) return;
+    if (standingStill()) return;
     if (runFrame()) return;
     emscripten_cancel_main_loop();
     endGame();

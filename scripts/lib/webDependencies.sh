@@ -157,15 +157,14 @@ webRelocatePkgConfig() {
     sed -i "s|$prefix|\${pcfiledir}/../..|g" "$prefix"/lib/pkgconfig/*.pc
 }
 
-# The licence of each library, which ships with the site.
+# The licence texts the site ships, from each source package's Debian copyright file.
 webCopyLicences() {
-    local prefix=$1
+    local prefix=$1 package name
     mkdir -p "$prefix/licences"
-    cp "$(debianSource zlib)/LICENSE" "$prefix/licences/zlib.txt" &&
-        cp "$(debianSource libpng1.6)/LICENSE" "$prefix/licences/libpng.txt" &&
-        cp "$(debianSource freetype)/docs/FTL.TXT" "$prefix/licences/FreeType.txt" &&
-        cp "$(debianSource libsdl2)/LICENSE.txt" "$prefix/licences/SDL2.txt" &&
-        cp "$(debianSource libsdl2-ttf)/LICENSE.txt" "$prefix/licences/SDL2_ttf.txt"
+    for package in zlib:zlib libpng1.6:libpng freetype:FreeType libsdl2:SDL2 libsdl2-ttf:SDL2_ttf; do
+        name=${package#*:}
+        cp "$(debianSource "${package%%:*}")/debian/copyright" "$prefix/licences/$name.txt" || return 1
+    done
 }
 
 webBuildAll() (

@@ -17,8 +17,9 @@
 #include <utility>
 #include <vector>
 
-#include "session.h"
-#include "testPictures.h"
+#include "support/program.h"
+#include "support/session.h"
+#include "support/testPictures.h"
 
 namespace e2e {
 namespace {
@@ -26,16 +27,13 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using Bytes = std::vector<unsigned char>;
 
-constexpr int elapsedRow = 25;  // the running chase's time, in tenths of a second
+constexpr int elapsedRow = hudLayout::elapsedY;  // the running chase's time, in tenths of a second
 constexpr int characterStartX = 320;
 constexpr int characterStartY = 240;
 constexpr Rgb black{0, 0, 0};
 
 // Under a wrapper such as valgrind the game runs many times slower; every wait stretches with it.
-std::chrono::milliseconds patienceHere() {
-    const char* wrapper = std::getenv("MILFEDA_E2E_WRAPPER");
-    return wrapper != nullptr && *wrapper != '\0' ? patience * 15 : patience;
-}
+std::chrono::milliseconds patienceHere() { return programWrapped() ? patience * 15 : patience; }
 
 // The names the game loads its six pictures from.
 enum Picture { character, riceBall, field, backdrop, menu, quit };
@@ -106,7 +104,7 @@ std::string writePictures(const std::string& dir, const std::vector<std::pair<Pi
 }
 
 bool showsText(const Frame& f) {
-    for (int row : textRows)
+    for (int row : hudLayout::lineTops)
         if (whitePixels(f, row, row + textHeight) == 0) return false;
     return true;
 }

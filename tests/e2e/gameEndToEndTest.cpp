@@ -2,183 +2,21 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
-#include <functional>
+#include <fstream>
 #include <iostream>
 #include <optional>
-#include <ostream>
+#include <sstream>
+#include <string>
+#include <thread>
 
-#include "session.h"
-#include "testPictures.h"
+#include "endToEnd.h"
 
 namespace e2e {
-
-void PrintTo(const Rgb& colour, std::ostream* out) { *out << toString(colour); }
-
 namespace {
-
-using Clock = std::chrono::steady_clock;
-using Check = std::function<bool(const Frame&)>;
-
-constexpr int fieldLeft = 5;
-constexpr int fieldSize = 470;
-constexpr int fieldMin = 5;
-constexpr int fieldMax = 443;  // where the rice ball is clamped
-constexpr int characterStartX = 320;
-constexpr int characterStartY = 240;
-// Rows of the column that hold no line of text: the gaps of the table.
-struct RowSpan {
-    int first;
-    int last;
-};
-constexpr RowSpan textGaps[] = {{0, 3}, {86, 103}, {205, 452}, {474, 479}};
-constexpr Rgb black{0, 0, 0};
-
-bool near(const Rgb& a, const Rgb& b, int tolerance) {
-    return std::abs(a.red - b.red) <= tolerance && std::abs(a.green - b.green) <= tolerance &&
-           std::abs(a.blue - b.blue) <= tolerance;
-}
-
-// What blending by alpha over dst gives, give or take rounding.
-Rgb blend(const Rgb& src, int alpha, const Rgb& dst) {
-    auto mix = [alpha](int s, int d) { return (s * alpha + d * (255 - alpha) + 127) / 255; };
-    return {mix(src.red, dst.red), mix(src.green, dst.green), mix(src.blue, dst.blue)};
-}
-
-bool inSquare(int x, int y, int left, int top, int size) {
-    return x >= left && x < left + size && y >= top && y < top + size;
-}
-
-bool inField(int x, int y) { return inSquare(x, y, fieldLeft, fieldLeft, fieldSize); }
-
-// The backdrop with the field over it, its transparent corner letting the backdrop through.
-Rgb fieldOrBackdrop(int x, int y) {
-    bool corner = x < fieldLeft + fieldCorner && y >= fieldLeft + fieldSize - fieldCorner;
-    return inField(x, y) && !corner ? fieldColour : backdropColour;
-}
-
-// Compares every pixel of [left, right) x [top, bottom) with expected(x, y), within
-// tolerance; reports the count of misses and the first one.
-::testing::AssertionResult frameMatches(const Frame& frame, int left, int top, int right, int bottom,
-                                        const std::function<Rgb(int, int)>& expected, int tolerance = 0) {
-    int misses = 0;
-    std::string first;
-    for (int y = top; y < bottom; ++y) {
-        for (int x = left; x < right; ++x) {
-            Rgb want = expected(x, y);
-            Rgb got = frame.at(x, y);
-            if (near(got, want, tolerance)) continue;
-            if (misses++ == 0)
-                first = "(" + std::to_string(x) + "," + std::to_string(y) + ") is " + toString(got) +
-                        ", expected " + toString(want);
-        }
-    }
-    if (misses == 0) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << misses << " pixels differ; first: " << first;
-}
-
-// A 470x470 screen picture at (5, 5) over the backdrop, copied opaque: its
-// semi-transparent and clear squares must show its own colour exactly.
-std::function<Rgb(int, int)> screenOver(Rgb colour) {
-    return [colour](int x, int y) { return inField(x, y) ? colour : backdropColour; };
-}
-
-bool showsScreen(const Frame& f, Rgb colour) {
-    return f.at(5, 5) == colour && f.at(474, 474) == colour && f.at(2, 2) == backdropColour;
-}
-bool showsMenu(const Frame& f) { return showsScreen(f, menuColour); }
-bool showsQuit(const Frame& f) { return showsScreen(f, quitColour); }
-// The field's top-right corner: no rice ball or character in these tests goes there.
-bool showsField(const Frame& f) { return f.at(470, 10) == fieldColour && f.at(2, 2) == backdropColour; }
-
-// The rice ball's opaque core lies exactly at its place, its clear rim around it.
-bool riceBallAt(const Frame& f, int x, int y) {
-    int first = riceBallRim;
-    int last = riceBallSize - 1 - riceBallRim;
-    return f.at(x + first, y + first) == riceBallColour && f.at(x + last, y + last) == riceBallColour &&
-           f.at(x + first - 1, y + first) != riceBallColour &&
-           f.at(x + first, y + first - 1) != riceBallColour &&
-           f.at(x + last + 1, y + last) != riceBallColour && f.at(x + last, y + last + 1) != riceBallColour;
-}
-
-// The character's opaque core lies exactly at its place, and no rice ball covers it.
-bool characterAt(const Frame& f, int x, int y) {
-    int first = characterRing;
-    int last = characterSize - 1 - characterRing;
-    int middle = characterSize / 2;
-    return f.at(x + first, y + first) == characterColour && f.at(x + last, y + last) == characterColour &&
-           f.at(x + middle, y + middle) == characterColour &&
-           f.at(x + first - 1, y + first) != characterColour &&
-           f.at(x + last + 1, y + last) != characterColour;
-}
-
-// Enough white in the table's first and last rows to say the column is being drawn.
-bool showsText(const Frame& f) {
-    return whitePixels(f, textRows[0], textRows[0] + textHeight) > 0 &&
-           whitePixels(f, 455, 455 + textHeight) > 0;
-}
-
-// Each row of the table holds white text; the gaps between them show only the background.
-void expectTextRows(const Frame& f, Rgb background) {
-    for (int row : textRows)
-        EXPECT_GE(whitePixels(f, row, row + textHeight), 5) << "no white text in the row at y=" << row;
-    for (const RowSpan& gap : textGaps)
-        EXPECT_TRUE(frameMatches(f, columnLeft, gap.first, clientWidth, gap.last + 1,
-                                 [background](int, int) { return background; }))
-            << "rows " << gap.first << ".." << gap.last << " of the column";
-}
-
-class GameEndToEnd : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_EQ(startSession(s), ""); }
-
-    // On failure, shows what the game said and saves the last frame read.
-    void TearDown() override {
-        if (!HasFailure()) return;
-        std::cout << "--- game log ---\n" << readLog(s.dir.path + "/game.log") << "--- end ---\n";
-        if (s.last.pixels.empty()) return;
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "." + info->name();
-        for (char& c : name) c = (c == '/' ? '_' : c);
-        std::error_code ignored;
-        std::filesystem::create_directories(E2E_FAILURE_DIR, ignored);
-        std::string path = std::string(E2E_FAILURE_DIR) + "/" + name + ".png";
-        if (saveFrame(s.last, path)) std::cout << "last frame read: " << path << "\n";
-    }
-
-    void launch(bool withPictures = true) {
-        if (withPictures) {
-            ASSERT_EQ(writeTestPictures(s.dir.path), "");
-        }
-        ASSERT_EQ(launchGame(s), "");
-    }
-
-    void startPlaying() {
-        ASSERT_TRUE(waitForFrame(s, showsMenu)) << "the menu never showed";
-        // The pointer rests over the text column, away from anything the tests look at.
-        movePointer(s.x, 600, 300);
-        ASSERT_TRUE(holdKeyUntil(s, XK_space, showsField)) << "a key did not start play";
-    }
-
-    void expectExit(int status, std::chrono::milliseconds timeout = patience) {
-        std::optional<int> got = waitForExit(s.game, timeout);
-        ASSERT_TRUE(got.has_value()) << "the game did not exit in time and was killed";
-        EXPECT_EQ(*got, status);
-    }
-
-    // Esc on the quit screen ends the game; the key stays down until it has.
-    void pressEscapeToExit() {
-        setKey(s.x, XK_Escape, true);
-        expectExit(0);
-        setKey(s.x, XK_Escape, false);
-    }
-
-    Session s;
-};
 
 TEST_F(GameEndToEnd, MenuShowsTitleSizeAndPicturesComposed) {
     ASSERT_NO_FATAL_FAILURE(launch());
@@ -200,7 +38,7 @@ TEST_F(GameEndToEnd, MenuShowsTitleSizeAndPicturesComposed) {
     pressEscapeToExit();
 }
 
-TEST_F(GameEndToEnd, PlayClickChaseClampAndQuit) {
+TEST_F(GameEndToEnd, PlayOpensOnTheFieldWithTheCharacterAloneAtItsStart) {
     ASSERT_NO_FATAL_FAILURE(launch());
     ASSERT_NO_FATAL_FAILURE(startPlaying());
 
@@ -218,23 +56,88 @@ TEST_F(GameEndToEnd, PlayClickChaseClampAndQuit) {
         return characterColour;
     };
     EXPECT_TRUE(frameMatches(s.last, 0, 0, columnLeft, clientHeight, playScene, 3));
+    closeAndExpectZero();
+}
 
-    // A click places the rice ball at the pointer; the character walks there at 60 px/s
-    // (one step per frame at level 1) and eats it.
+// How fast the character walks is a rule of frames, checked frame by frame in
+// tests/chaseTest.cpp; timing the walk here would measure the machine's load.
+TEST_F(GameEndToEnd, ClickPlacesTheRiceBallAndTheCharacterWalksThereAndEatsIt) {
+    ASSERT_NO_FATAL_FAILURE(launch());
+    ASSERT_NO_FATAL_FAILURE(startPlaying());
+    ASSERT_TRUE(waitForFrame(s, [](const Frame& f) { return characterAt(f, characterStartX, characterStartY); }));
+
     constexpr int targetX = 200;
     constexpr int targetY = characterStartY;
     ASSERT_TRUE(holdClickUntil(s, targetX, targetY, [](const Frame& f) { return riceBallAt(f, targetX, targetY); }))
         << "the click placed no rice ball at (" << targetX << "," << targetY << ")";
-    auto chaseStart = Clock::now();
     ASSERT_TRUE(waitForFrame(s, [](const Frame& f) { return characterAt(f, targetX, targetY); }))
         << "the character never reached the rice ball";
-    double seconds = std::chrono::duration<double>(Clock::now() - chaseStart).count();
-    std::cout << "120 px chase took " << seconds << " s (2.0 s at 60 frames per second)\n";
-    EXPECT_GT(seconds, 1.5) << "the character ran faster than one pixel per frame at 60 Hz";
-    EXPECT_LT(seconds, 5.0) << "the character ran far slower than one pixel per frame at 60 Hz";
     EXPECT_FALSE(riceBallAt(s.last, targetX, targetY)) << "the eaten rice ball is still drawn";
+    closeAndExpectZero();
+}
 
-    // Presses inside the window but outside the field put the rice ball on the bound.
+// The processor time a process has used so far, from /proc.
+std::chrono::duration<double> processorTime(pid_t pid) {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    // Fields after the command's closing parenthesis; user and system time are the 12th and 13th.
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    long ticks = 0;
+    for (int i = 1; i <= 13 && fields >> field; ++i)
+        if (i >= 12) ticks += std::stol(field);
+    return std::chrono::duration<double>(static_cast<double>(ticks) / sysconf(_SC_CLK_TCK));
+}
+
+// The most memory the process has held, from /proc, in MB.
+long peakMemoryMb(pid_t pid) {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(file, line);)
+        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6)) / 1024;
+    return -1;
+}
+
+// The frame rate read off the walk, a pixel a frame at the first level, and the game's share
+// of a core over the same seconds: figures printed for the record. The bounds are wide on
+// purpose, far from the load of a busy machine: they only catch a game that does not pace
+// itself (hundreds of frames a second on a whole core) or one that crawls.
+TEST_F(GameEndToEnd, WalksAtAboutTheDisplaysRateWithoutSpinningACore) {
+    ASSERT_NO_FATAL_FAILURE(launch());
+    ASSERT_NO_FATAL_FAILURE(startPlaying());
+    ASSERT_TRUE(waitForFrame(s, [](const Frame& f) { return characterAt(f, characterStartX, characterStartY); }));
+    // The far side of the field: 315 px, over five seconds at 60 frames a second.
+    ASSERT_TRUE(holdClickUntil(s, fieldMin, characterStartY,
+                               [](const Frame& f) { return riceBallAt(f, fieldMin, characterStartY); }));
+    auto characterX = [](const Frame& f) {
+        for (int x = fieldMin; x <= characterStartX; ++x)
+            if (characterAt(f, x, characterStartY)) return x;
+        return -1;
+    };
+    using Clock = std::chrono::steady_clock;
+    int firstX = -1;
+    ASSERT_TRUE(waitForFrame(s, [&](const Frame& f) { return (firstX = characterX(f)) >= 0; }));
+    const Clock::time_point firstTime = Clock::now();
+    const auto firstCpu = processorTime(s.game.pid);
+    std::this_thread::sleep_for(2s);
+    int lastX = -1;
+    ASSERT_TRUE(waitForFrame(s, [&](const Frame& f) { return (lastX = characterX(f)) >= 0; }));
+    const std::chrono::duration<double> seconds = Clock::now() - firstTime;
+    const double cpuShare = (processorTime(s.game.pid) - firstCpu) / seconds;
+    const double framesPerSecond = (firstX - lastX) / seconds.count();
+    std::cout << "frame rate " << framesPerSecond << " frames/s, " << 100 * cpuShare
+              << " % of a core, peak memory " << peakMemoryMb(s.game.pid) << " MB\n";
+    EXPECT_GT(lastX, fieldMin) << "the walk was over within two seconds: frames far too fast";
+    EXPECT_GT(framesPerSecond, 30);
+    EXPECT_LT(framesPerSecond, 90);
+    EXPECT_LT(cpuShare, 0.5) << "a core is kept busy: the game does not sleep between frames";
+    closeAndExpectZero();
+}
+
+TEST_F(GameEndToEnd, PressesOutsideTheFieldPutTheRiceBallOnTheBound) {
+    ASSERT_NO_FATAL_FAILURE(launch());
+    ASSERT_NO_FATAL_FAILURE(startPlaying());
+
+    // Inside the window but outside the field: the text column's corner, and the backdrop's rim.
     struct Clamp {
         int x, y, wantX, wantY;
     };
@@ -243,19 +146,41 @@ TEST_F(GameEndToEnd, PlayClickChaseClampAndQuit) {
             << "a click at (" << c.x << "," << c.y << ") did not put the rice ball at (" << c.wantX << ","
             << c.wantY << ")";
     }
+    closeAndExpectZero();
+}
 
-    // Esc asks; its picture is copied opaque and the text column is gone.
+TEST_F(GameEndToEnd, EscWhilePlayingAsksWithTheQuitPictureOpaqueAndNoText) {
+    ASSERT_NO_FATAL_FAILURE(launch());
+    ASSERT_NO_FATAL_FAILURE(startPlaying());
+
+    ASSERT_TRUE(holdKeyUntil(s, XK_Escape, showsQuit)) << "Esc did not open the quit screen";
+    EXPECT_TRUE(frameMatches(s.last, 0, 0, clientWidth, clientHeight, screenOver(quitColour)));
+    closeAndExpectZero();
+}
+
+// The Esc that opened the question, still held, must not also answer it.
+TEST_F(GameEndToEnd, AnEscHeldFromPlayIntoTheQuestionDoesNotEndTheGame) {
+    ASSERT_NO_FATAL_FAILURE(launch());
+    ASSERT_NO_FATAL_FAILURE(startPlaying());
+
     setKey(s.x, XK_Escape, true);
     ASSERT_TRUE(waitForFrame(s, showsQuit)) << "Esc did not open the quit screen";
-    EXPECT_TRUE(frameMatches(s.last, 0, 0, clientWidth, clientHeight, screenOver(quitColour)));
-    // Holding that Esc on is not a second press: the game keeps asking.
     letFramesPass();
     setKey(s.x, XK_Escape, false);
     letFramesPass();
     ASSERT_TRUE(gameRunning(s.game)) << "an Esc held from play into the quit screen ended the game";
-    // Any other key goes back to play, where Esc asks again and a second Esc ends the game.
+    ASSERT_TRUE(waitForFrame(s, showsQuit)) << "the question went away with the held Esc";
+    closeAndExpectZero();
+}
+
+TEST_F(GameEndToEnd, AnotherKeyOnTheQuestionResumesPlayAndEscEscEnds) {
+    ASSERT_NO_FATAL_FAILURE(launch());
+    ASSERT_NO_FATAL_FAILURE(startPlaying());
+    ASSERT_TRUE(holdKeyUntil(s, XK_Escape, showsQuit)) << "Esc did not open the quit screen";
+    letFramesPass();
+
     ASSERT_TRUE(holdKeyUntil(s, XK_space, showsField)) << "a key on the quit screen did not resume play";
-    ASSERT_TRUE(holdKeyUntil(s, XK_Escape, showsQuit));
+    ASSERT_TRUE(holdKeyUntil(s, XK_Escape, showsQuit)) << "Esc after resuming did not ask again";
     letFramesPass();
     pressEscapeToExit();
 }
@@ -381,6 +306,19 @@ INSTANTIATE_TEST_SUITE_P(InterruptTerminateAndHangUp, Signal,
                                                 : info.param == SIGTERM ? "SIGTERM"
                                                                         : "SIGHUP");
                          });
+
+// The user signing off or the machine shutting down, where the target's test run names a
+// command that asks for it (MILFEDA_END_SESSION_COMMAND; for Windows, askToEndSession.exe
+// under Wine, as tests/windows/runTests.sh sets it). On Linux the request is a signal, above.
+TEST_F(GameEndToEnd, TheSessionEndingWhilePlayingExitsWithZero) {
+    const char* endSession = std::getenv("MILFEDA_END_SESSION_COMMAND");
+    if (endSession == nullptr) GTEST_SKIP() << "MILFEDA_END_SESSION_COMMAND is not set for this target";
+    ASSERT_NO_FATAL_FAILURE(launch());
+    ASSERT_NO_FATAL_FAILURE(startPlaying());
+    const std::string command = "DISPLAY=" + s.server.display + " " + endSession;
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    expectExit(0);
+}
 
 // No X server at all: the game must fail at once with -1, not run on an invisible driver.
 class NoDisplay : public ::testing::TestWithParam<std::optional<std::string>> {};

@@ -8,7 +8,7 @@
 #include <optional>
 #include <thread>
 
-#include "session.h"
+#include "support/session.h"
 
 namespace {
 

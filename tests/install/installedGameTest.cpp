@@ -7,9 +7,10 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <sstream>
 
 #include "installTools.h"
-#include "session.h"
+#include "support/session.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ namespace fs = std::filesystem;
 using installTest::Picture;
 using installTest::prefix;
 
-const fs::path pictureDir = fs::path(prefix) / INSTALL_DATADIR / "milfeda" / "Image";
+const fs::path pictureDir = fs::path(prefix) / INSTALL_DATADIR / "games" / "milfeda" / "Image";
 const fs::path desktopEntry = fs::path(prefix) / INSTALL_DATADIR / "applications" / "milfeda.desktop";
 
 // The menu and quit pictures are copied opaque with their top-left here.
@@ -118,6 +119,8 @@ TEST(InstalledDesktopEntry, NamesALauncherAndIconsThatAreInstalled) {
     ASSERT_EQ(keys["Icon"], "milfeda");
     fs::path launcher = fs::path(prefix) / INSTALL_BINDIR / "milfeda";
     EXPECT_EQ(access(launcher.c_str(), X_OK), 0) << launcher;
+    // The package's launcher in games/ is for the package only, off a user's PATH.
+    EXPECT_FALSE(fs::exists(fs::path(prefix) / "games")) << "games/ in a prefix install";
 
     for (int size : {16, 32, 48, 64, 128, 256}) {
         SCOPED_TRACE("icon " + std::to_string(size));
@@ -131,6 +134,25 @@ TEST(InstalledDesktopEntry, NamesALauncherAndIconsThatAreInstalled) {
         EXPECT_EQ(icon.at(0, 0)[3], 0);
         EXPECT_EQ(icon.at(size - 1, 0)[3], 0);
         EXPECT_EQ(icon.at(size / 2, size / 2)[3], 255);
+    }
+}
+
+TEST(InstalledMetainfo, PassesAppstreamValidationWithItsDesktopEntry) {
+    fs::path metainfo = fs::path(prefix) / INSTALL_DATADIR / "metainfo/example.milfeda.milfeda.metainfo.xml";
+    ASSERT_TRUE(fs::exists(metainfo)) << metainfo;
+    // validate-tree also checks that the desktop entry the metadata launches is installed.
+    installTest::CommandResult result =
+        installTest::runCommand("appstreamcli validate-tree --no-net --pedantic " + installTest::shellWord(prefix));
+    EXPECT_EQ(result.status, 0) << result.output;
+    // Each finding is a line "  X: id:line: tag ...". The one allowed is the id's made-up
+    // top-level domain (.example), kept until the game has a domain of its own.
+    std::istringstream lines(result.output);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        std::string level, where, tag;
+        if (!(words >> level >> where >> tag) || level.size() != 2 || level[1] != ':') continue;
+        EXPECT_TRUE(level == "I:" && tag == "cid-maybe-not-rdns") << line;
     }
 }
 

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "installTools.h"
-#include "session.h"
+#include "support/session.h"
 
 namespace {
 
@@ -68,13 +68,17 @@ TEST(Package, HoldsTheLauncherProgramPicturesEntryAndIcons) {
         bool program;
     };
     std::vector<Expected> expected = {
-        {"./usr/bin/milfeda", true},
+        {"./usr/games/milfeda", true},
         {"./usr/libexec/milfeda/milfeda", true},
         {"./usr/share/applications/milfeda.desktop", false},
+        {"./usr/share/metainfo/example.milfeda.milfeda.metainfo.xml", false},
+        {"./usr/share/man/man6/milfeda.6.gz", false},
+        {"./usr/share/doc/milfeda/copyright", false},
+        {"./usr/share/doc/milfeda/changelog.gz", false},
     };
     for (const char* picture : {"ポムリナ改.png", "おにぎり.png", "背景470.png", "背景フル.png",
                                 "メニュー画面.png", "終了画面.png"})
-        expected.push_back({std::string("./usr/share/milfeda/Image/") + picture, false});
+        expected.push_back({std::string("./usr/share/games/milfeda/Image/") + picture, false});
     for (int size : {16, 32, 48, 64, 128, 256}) {
         std::string square = std::to_string(size) + "x" + std::to_string(size);
         expected.push_back({"./usr/share/icons/hicolor/" + square + "/apps/milfeda.png", false});
@@ -84,6 +88,47 @@ TEST(Package, HoldsTheLauncherProgramPicturesEntryAndIcons) {
         ASSERT_NE(found, modes.end()) << e.path << " is not in the package:\n" << listing.output;
         EXPECT_EQ(found->second, e.program ? "-rwxr-xr-x" : "-rw-r--r--") << e.path;
     }
+    // A game's launcher belongs in /usr/games only; the one for prefix installs stays out.
+    for (const auto& entry : modes) EXPECT_NE(entry.first.rfind("./usr/bin/", 0), 0u) << entry.first;
+}
+
+// Debian's own checker, at every level it has, finds nothing to say about the package.
+TEST(Package, LintianReportsNothing) {
+    std::string deb = packagePath();
+    ASSERT_NE(deb, "");
+    installTest::CommandResult result =
+        runCommand("lintian --pedantic --display-info --display-experimental --tag-display-limit 0 "
+                   "--fail-on error,warning,info,pedantic,experimental " + shellWord(deb));
+    // Its one remark about being run as root (as on CI machines) is not about the package.
+    std::string remarks;
+    std::istringstream lines(result.output);
+    std::string line;
+    while (std::getline(lines, line))
+        if (line != "running with root privileges is not recommended!") remarks += line + "\n";
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_EQ(remarks, "");
+}
+
+// The newest entries of the changelog and of the software-centre metadata name this version.
+TEST(Package, ChangelogAndMetadataNameThisVersion) {
+    std::string deb = packagePath();
+    ASSERT_NE(deb, "");
+    e2e::TempDir dir;
+    ASSERT_EQ(e2e::makeTempDir(dir), "");
+    ASSERT_EQ(runCommand("dpkg-deb -x " + shellWord(deb) + " " + shellWord(dir.path)).status, 0);
+
+    installTest::CommandResult changelog =
+        runCommand("zcat " + shellWord(dir.path + "/usr/share/doc/milfeda/changelog.gz") + " | head -n 1");
+    ASSERT_EQ(changelog.status, 0) << changelog.output;
+    EXPECT_EQ(changelog.output.rfind("milfeda (" PACKAGE_VERSION ") ", 0), 0u) << changelog.output;
+
+    installTest::CommandResult metainfo = runCommand(
+        "cat " + shellWord(dir.path + "/usr/share/metainfo/example.milfeda.milfeda.metainfo.xml"));
+    ASSERT_EQ(metainfo.status, 0) << metainfo.output;
+    auto release = metainfo.output.find("<release ");
+    ASSERT_NE(release, std::string::npos) << metainfo.output;
+    EXPECT_EQ(metainfo.output.find("<release version=\"" PACKAGE_VERSION "\""), release) << metainfo.output;
+    EXPECT_NE(metainfo.output.find("<name xml:lang=\"ja\">ミルフェダ</name>"), std::string::npos);
 }
 
 // Package names in a Depends line, without versions or alternatives' bars.
@@ -164,7 +209,7 @@ TEST(Package, LauncherFindsItsProgramWhereverTheTreeIsUnpacked) {
     ASSERT_NE(display, "");
     installTest::CommandResult run =
         runCommand("cd / && env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=" + display + " " +
-                   shellWord(dir.path + "/usr/bin/milfeda"));
+                   shellWord(dir.path + "/usr/games/milfeda"));
     EXPECT_EQ(run.status, 255) << run.output;
 }
 

@@ -9,11 +9,12 @@
 #include <string>
 #include <thread>
 
-#include "probeSession.h"
-#include "processes.h"
-#include "session.h"
-#include "testPictures.h"
-#include "xClient.h"
+#include "support/probeSession.h"
+#include "support/processes.h"
+#include "support/program.h"
+#include "support/session.h"
+#include "support/testPictures.h"
+#include "support/xClient.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ TEST(SteadyAllocationTest, NoScreenAllocatesPerFrameOnceWarm) {
     if (error.empty()) error = e2e::connectX(game.x, game.server.display);
     ASSERT_EQ(error, "");
     probe::Launch launch;
-    launch.argv = {MILFEDA_GAME_BINARY};
+    ASSERT_EQ(e2e::programCommand(launch.argv), "");
     launch.workDir = game.dir.path;
     launch.display = game.server.display;
     launch.probeLibrary = MILFEDA_PROBE_LIBRARY;

@@ -1,5 +1,6 @@
 // Frame pacing arithmetic on a simulated clock: the grid holds, late frames catch up,
-// stalls re-anchor instead of fast-forwarding, and presents that outrun the display show.
+// stalls re-anchor instead of fast-forwarding, a coarse timer keeps the rate, and presents
+// that outrun the display show.
 #include "platform/framePacing.h"
 
 #include <gtest/gtest.h>
@@ -68,6 +69,32 @@ TEST(FramePacing, ADeadlineFromALongerPeriodIsDropped) {
     const std::int64_t deadline = nextFrameDeadline(grid, start + 1000000);
     EXPECT_EQ(deadline, start + 1000000);
     EXPECT_EQ(grid.nextNs, start + 1000000 + period);
+}
+
+// A sleep that can only end on a timer tick, as Windows' waits do at their default 64 Hz
+// unless the game asks for finer: it ends on the first tick at or after the deadline.
+TEST(FramePacing, OnACoarseTimerTickTheGridStillGivesTheDisplaysRate) {
+    constexpr std::int64_t tick = 15625000;
+    for (const std::int64_t work : {std::int64_t{1000000}, std::int64_t{8000000}}) {
+        SCOPED_TRACE(work);
+        FrameGrid grid{period, 0};
+        std::int64_t now = start;
+        std::vector<std::int64_t> wakes;
+        constexpr int seconds = 10;
+        while (now < start + seconds * 1000000000LL) {
+            now += work;
+            const std::int64_t deadline = nextFrameDeadline(grid, now);
+            if (deadline > now) now = (deadline + tick - 1) / tick * tick;
+            wakes.push_back(now);
+        }
+        // Every deadline wakes on a tick of its own, a period being longer than a tick, so
+        // the rate holds however late each wake is; only the spacing jitters, by up to a tick.
+        EXPECT_NEAR(static_cast<double>(wakes.size()), seconds * 60.0, 1.0);
+        for (std::size_t k = 1; k < wakes.size(); ++k) {
+            EXPECT_GT(wakes[k] - wakes[k - 1], 0) << k;
+            EXPECT_LE(wakes[k] - wakes[k - 1], period + tick) << k;
+        }
+    }
 }
 
 // Presents every `interval` for `frames` frames; whether the watch ever reported them

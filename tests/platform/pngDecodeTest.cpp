@@ -17,6 +17,8 @@
 #include <new>
 #include <vector>
 
+#include "support/pngWrite.h"
+
 // The largest single allocation through operator new since the last reset: a decoder that
 // trusts a hostile header shows here as one huge request.
 static std::size_t largestAllocation = 0;
@@ -38,17 +40,8 @@ using platform::PngPixels;
 
 // Pixels in the given simplified-API format, encoded with libpng's own writer.
 Bytes encodePng(int width, int height, const Bytes& pixels, png_uint_32 format) {
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(width);
-    image.height = static_cast<png_uint_32>(height);
-    image.format = format;
-    png_alloc_size_t size = 0;
-    EXPECT_TRUE(png_image_write_get_memory_size(image, size, 0, pixels.data(), 0, nullptr));
-    Bytes png(size);
-    EXPECT_TRUE(png_image_write_to_memory(&image, png.data(), &size, 0, pixels.data(), 0, nullptr));
-    png.resize(size);
+    Bytes png = support::encodePng(width, height, pixels.data(), format);
+    EXPECT_FALSE(png.empty()) << "libpng would not encode the test's pixels";
     return png;
 }
 

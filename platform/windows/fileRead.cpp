@@ -1,0 +1,57 @@
+// Files by name on Windows: UTF-8 names opened through the wide-character calls, so that the
+// pictures' Japanese names work whatever the system's code page; only regular files are read.
+#include "platform/fileRead.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+#include "platform/windows/wideText.h"
+
+namespace platform {
+
+namespace {
+
+// Windows' own limit for a path without the \\?\ prefix is far below this.
+constexpr std::size_t maxPathUnits = 4096;
+
+}  // namespace
+
+bool fileExists(const char* path) {
+    wchar_t wide[maxPathUnits];
+    return utf8ToWide(path, wide, maxPathUnits) &&
+           GetFileAttributesW(wide) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool readFileBytes(const char* path, std::size_t maxBytes, std::vector<unsigned char>& bytes) {
+    wchar_t wide[maxPathUnits];
+    if (!utf8ToWide(path, wide, maxPathUnits)) return false;
+    // A directory cannot be opened this way at all; a device (CON, a pipe) can, and is turned
+    // away by its type before anything is read from it.
+    const HANDLE file = CreateFileW(wide, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+
+    LARGE_INTEGER size;
+    if (GetFileType(file) != FILE_TYPE_DISK || !GetFileSizeEx(file, &size) || size.QuadPart <= 0 ||
+        static_cast<unsigned long long>(size.QuadPart) > maxBytes) {
+        CloseHandle(file);
+        return false;
+    }
+
+    bytes.assign(static_cast<std::size_t>(size.QuadPart), 0);
+    std::size_t got = 0;
+    // ReadFile takes 32-bit counts; a picture is far smaller, but the loop holds for any size.
+    constexpr std::size_t maxRead = 0x40000000;
+    while (got < bytes.size()) {
+        const DWORD want = static_cast<DWORD>(std::min(bytes.size() - got, maxRead));
+        DWORD read = 0;
+        if (!ReadFile(file, bytes.data() + got, want, &read, nullptr) || read == 0) break;
+        got += read;  // shrunk while reading: the caller judges what is there
+    }
+    CloseHandle(file);
+    bytes.resize(got);
+    return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Builds the 64-bit Windows release, build-windows/milfeda-windows-x64.zip, with Debian's
+# MinGW-w64 cross compiler and static libraries built from Debian's sources (cached under
+# ~/.cache/milfeda). With --test it also builds the Windows tests and runs them under Wine:
+# the unit tests, a check of the zip, and the Linux end-to-end tests driving the released exe.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+testing=0
+case "${1:-}" in
+    "") ;;
+    --test) testing=1 ;;
+    *) echo "usage: $0 [--test]" >&2; exit 2 ;;
+esac
+started=$SECONDS
+build=build-windows
+jobs="$(nproc)"
+
+# --- What it needs from Debian ----------------------------------------------------------------
+packages=(cmake make pkg-config python3 python3-fonttools fonts-noto-cjk dpkg-dev
+          g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev)
+[[ $testing -eq 1 ]] && packages+=(wine wine64 xvfb)
+missing=()
+for package in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
+        missing+=("$package")
+done
+if [[ ${#missing[@]} -gt 0 ]]; then
+    sudo=()
+    [[ $(id -u) -ne 0 ]] && sudo=(sudo)
+    echo "windows: installing ${missing[*]}"
+    "${sudo[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
+        "${missing[@]}"
+fi
+
+# --- The libraries, then the game ---------------------------------------------------------------
+# shellcheck source=scripts/lib/windowsDeps.sh
+source scripts/lib/windowsDeps.sh
+deps=$(windowsDeps)
+echo "windows: libraries in $deps ($((SECONDS - started)) s so far)"
+
+# CMake keeps where it found each library; new libraries (another version, another compiler)
+# mean finding them all again, or the build would go on with the old ones.
+if [[ -f $build/CMakeCache.txt ]] &&
+   grep -o "${deps%-*}-[0-9a-f]*" "$build/CMakeCache.txt" | grep -qvx "$deps"; then
+    rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"
+fi
+cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/windows-toolchain.cmake" \
+    -DMILFEDA_TARGET=windows -DMILFEDA_WINDOWS_DEPS="$deps" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DMILFEDA_TESTS=$([[ $testing -eq 1 ]] && echo ON || echo OFF) -DMILFEDA_BENCH=OFF \
+    -DCMAKE_CROSSCOMPILING_EMULATOR="$PWD/scripts/lib/wine.sh" >/dev/null
+cmake --build "$build" -j"$jobs"
+echo "windows: $build/milfeda-windows-x64.zip ($(stat -c %s "$build/milfeda-windows-x64.zip") bytes)" \
+     "in $((SECONDS - started)) s"
+[[ $testing -eq 1 ]] || exit 0
+
+# --- Tests under Wine ------------------------------------------------------------------------------
+# The end-to-end tests are the Linux build's, driving the Windows exe under Wine: built here
+# unless scripts/test.sh has just built them.
+bash scripts/setup.sh --tests
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMILFEDA_TESTS=ON >/dev/null
+cmake --build build -j"$jobs" --target e2e_tests
+bash tests/windows/runTests.sh "$build"
+echo "windows: built and tested in $((SECONDS - started)) s"

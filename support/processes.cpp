@@ -1,0 +1,239 @@
+// Starting, watching and ending the Xvfb and game child processes.
+#include "support/processes.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "support/program.h"
+
+extern char** environ;
+
+namespace e2e {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+}  // namespace
+
+std::vector<char*> pointers(std::vector<std::string>& strings) {
+    std::vector<char*> result;
+    for (auto& s : strings) result.push_back(s.data());
+    result.push_back(nullptr);
+    return result;
+}
+
+void execChild(const char* workDir, int logFd, char** argv, char** envp) {
+    int nullFd = open("/dev/null", O_RDONLY);
+    if (nullFd >= 0) dup2(nullFd, STDIN_FILENO);
+    dup2(logFd, STDOUT_FILENO);
+    dup2(logFd, STDERR_FILENO);
+    if (workDir != nullptr && chdir(workDir) != 0) _exit(126);
+    execve(argv[0], argv, envp);
+    _exit(127);
+}
+
+std::optional<int> reap(pid_t& pid, bool block, rusage* usage) {
+    if (pid <= 0) return std::nullopt;
+    int status = 0;
+    pid_t done;
+    do {
+        done = wait4(pid, &status, block ? 0 : WNOHANG, usage);
+    } while (done < 0 && errno == EINTR);
+    if (done != pid) return std::nullopt;
+    pid = -1;
+    // Without WUNTRACED a reaped child has either exited or been killed by a signal.
+    return WIFSIGNALED(status) ? -WTERMSIG(status) : WEXITSTATUS(status);
+}
+
+namespace {
+
+std::optional<int> waitUntil(pid_t& pid, Clock::time_point deadline) {
+    for (;;) {
+        if (auto status = reap(pid, false)) return status;
+        if (pid <= 0 || Clock::now() >= deadline) return std::nullopt;
+        std::this_thread::sleep_for(5ms);
+    }
+}
+
+// Asks politely first so Xvfb removes its lock file, then insists.
+void stopChild(pid_t& pid, int firstSignal) {
+    if (pid <= 0) return;
+    kill(pid, firstSignal);
+    if (waitUntil(pid, Clock::now() + 3s)) return;
+    kill(pid, SIGKILL);
+    reap(pid, true);
+}
+
+std::string errnoText(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+
+}  // namespace
+
+std::string findOnPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::istringstream dirs(path != nullptr ? path : "/usr/bin:/bin");
+    std::string dir;
+    while (std::getline(dirs, dir, ':')) {
+        std::string candidate = (dir.empty() ? "." : dir) + "/" + program;
+        if (access(candidate.c_str(), X_OK) == 0) return candidate;
+    }
+    return "";
+}
+
+XServer::~XServer() { stopChild(pid, SIGTERM); }
+
+std::string startXServer(XServer& server, const std::string& logPath, const std::string& screen) {
+    std::string xvfb = findOnPath("Xvfb");
+    if (xvfb.empty()) return "Xvfb is not installed (Debian package xvfb)";
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) return errnoText("pipe");
+    int logFd = open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (logFd < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return errnoText("open Xvfb log");
+    }
+    std::vector<std::string> args = {xvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                                     screen + "x24", "-nolisten", "tcp", "-noreset"};
+    auto argv = pointers(args);
+    pid_t pid = fork();
+    if (pid == 0) {
+        // Only the display fd has to survive exec; everything else is close-on-exec.
+        fcntl(fds[1], F_SETFD, 0);
+        execChild(nullptr, logFd, argv.data(), environ);
+    }
+    close(fds[1]);
+    close(logFd);
+    if (pid < 0) {
+        close(fds[0]);
+        return errnoText("fork");
+    }
+    server.pid = pid;
+
+    // Xvfb writes the display number once it is listening, so the server is ready then.
+    std::string number;
+    auto deadline = Clock::now() + 15s;
+    while (number.empty() || number.back() != '\n') {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0) break;
+        pollfd p{fds[0], POLLIN, 0};
+        int ready = poll(&p, 1, static_cast<int>(left.count()));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) break;
+        char buffer[32];
+        ssize_t got = read(fds[0], buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        number.append(buffer, static_cast<size_t>(got));
+    }
+    close(fds[0]);
+    if (number.empty() || number.back() != '\n') {
+        stopChild(server.pid, SIGTERM);
+        return "Xvfb did not report a display: " + readLog(logPath);
+    }
+    number.pop_back();
+    server.display = ":" + number;
+    return "";
+}
+
+WindowManager::~WindowManager() { stopChild(pid, SIGTERM); }
+
+std::string startWindowManager(WindowManager& manager, const std::string& display,
+                               const std::string& homeDir, const std::string& logPath) {
+    std::string openbox = findOnPath("openbox");
+    if (openbox.empty()) return "openbox is not installed (Debian package openbox)";
+    std::vector<std::string> args = {openbox, "--sm-disable"};
+    // Debian's own settings (XDG_CONFIG_DIRS) and nothing of the user's.
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) {
+        std::string entry = *e;
+        bool replaced = false;
+        for (const char* name : {"DISPLAY=", "HOME=", "XDG_CONFIG_HOME=", "XDG_CACHE_HOME=",
+                                 "XDG_DATA_HOME=", "XDG_CONFIG_DIRS="})
+            replaced = replaced || entry.rfind(name, 0) == 0;
+        if (!replaced) env.push_back(entry);
+    }
+    for (const std::string& setting :
+         {"DISPLAY=" + display, "HOME=" + homeDir, "XDG_CONFIG_HOME=" + homeDir + "/config",
+          "XDG_CACHE_HOME=" + homeDir + "/cache", "XDG_DATA_HOME=" + homeDir + "/data",
+          std::string("XDG_CONFIG_DIRS=/etc/xdg")})
+        env.push_back(setting);
+    auto argv = pointers(args);
+    auto envp = pointers(env);
+
+    int logFd = open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (logFd < 0) return errnoText("open window manager log");
+    pid_t pid = fork();
+    if (pid == 0) execChild(homeDir.c_str(), logFd, argv.data(), envp.data());
+    close(logFd);
+    if (pid < 0) return errnoText("fork");
+    manager.pid = pid;
+    return "";
+}
+
+GameProcess::~GameProcess() { stopChild(pid, SIGKILL); }
+
+std::string startGame(GameProcess& game, const std::string& workDir,
+                      const std::optional<std::string>& display, const std::string& logPath,
+                      const std::vector<std::string>& environment) {
+    std::vector<std::string> args;
+    std::string error = programCommand(args);
+    if (!error.empty()) return error;
+    // The runner's own display and driver choices must not leak into the game.
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) {
+        std::string entry = *e;
+        bool ours = entry.rfind("DISPLAY=", 0) == 0 || entry.rfind("WAYLAND_DISPLAY=", 0) == 0 ||
+                    entry.rfind("SDL_VIDEODRIVER=", 0) == 0 || entry.rfind("SDL_RENDER_DRIVER=", 0) == 0;
+        if (!ours) env.push_back(entry);
+    }
+    if (display) env.push_back("DISPLAY=" + *display);
+    env.insert(env.end(), environment.begin(), environment.end());
+    auto argv = pointers(args);
+    auto envp = pointers(env);
+
+    int logFd = open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (logFd < 0) return errnoText("open game log");
+    pid_t pid = fork();
+    if (pid == 0) execChild(workDir.c_str(), logFd, argv.data(), envp.data());
+    close(logFd);
+    if (pid < 0) return errnoText("fork");
+    game.pid = pid;
+    game.logPath = logPath;
+    return "";
+}
+
+bool gameRunning(GameProcess& game) {
+    if (game.pid <= 0) return false;
+    // Peek without reaping, so waitForExit can still collect the status.
+    siginfo_t info{};
+    if (waitid(P_PID, static_cast<id_t>(game.pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0)
+        return false;
+    return info.si_pid == 0;
+}
+
+std::optional<int> waitForExit(GameProcess& game, std::chrono::milliseconds timeout) {
+    if (auto status = waitUntil(game.pid, Clock::now() + timeout)) return status;
+    stopChild(game.pid, SIGKILL);
+    return std::nullopt;
+}
+
+std::string readLog(const std::string& path) {
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace e2e

@@ -1,0 +1,141 @@
+// Session start-up, polling for pixels and held input for the end-to-end tests.
+#include "support/session.h"
+
+#include <X11/Xlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+#include <vector>
+
+#include "support/pngWrite.h"
+
+namespace e2e {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr auto pollInterval = 10ms;
+// Several frames at 60 Hz, with room for a loaded machine.
+constexpr auto fewFrames = 120ms;
+
+}  // namespace
+
+TempDir::~TempDir() {
+    if (path.empty()) return;
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+}
+
+std::string makeTempDir(TempDir& dir) {
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/milfeda-e2e-XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    if (mkdtemp(name.data()) == nullptr) return "cannot make a temp folder from " + pattern;
+    dir.path = name.data();
+    return "";
+}
+
+std::string startSession(Session& session, const SessionOptions& options) {
+    std::string error = makeTempDir(session.dir);
+    if (error.empty())
+        error = startXServer(session.server, session.dir.path + "/xvfb.log", options.screen);
+    if (error.empty() && options.windowManager) {
+        const std::string home = session.dir.path + "/wm";
+        std::error_code failed;
+        std::filesystem::create_directories(home, failed);
+        if (failed) return "cannot make " + home;
+        error = startWindowManager(session.windowManager, session.server.display, home,
+                                   session.dir.path + "/wm.log");
+    }
+    if (error.empty()) error = connectX(session.x, session.server.display);
+    if (error.empty() && options.windowManager) {
+        auto deadline = Clock::now() + patience;
+        while (!windowManagerRunning(session.x)) {
+            if (Clock::now() >= deadline)
+                return "the window manager did not take the screen: " +
+                       readLog(session.dir.path + "/wm.log");
+            std::this_thread::sleep_for(pollInterval);
+        }
+    }
+    return error;
+}
+
+std::string launchGame(Session& session) {
+    std::string error = startGame(session.game, session.dir.path, session.server.display,
+                                  session.dir.path + "/game.log");
+    if (!error.empty()) return error;
+    auto deadline = Clock::now() + patience;
+    while (Clock::now() < deadline) {
+        session.x.window = findWindow(session.x, gameTitle);
+        if (session.x.window != 0) return "";
+        if (!gameRunning(session.game)) return "the game exited before its window appeared";
+        std::this_thread::sleep_for(pollInterval);
+    }
+    return "no viewable window titled " + std::string(gameTitle) + " appeared";
+}
+
+bool waitForFrame(Session& session, const std::function<bool(const Frame&)>& check,
+                  std::chrono::milliseconds timeout) {
+    auto deadline = Clock::now() + timeout;
+    for (;;) {
+        if (!grab(session.x, session.last, 0, 0, clientWidth, clientHeight)) return false;
+        if (check(session.last)) return true;
+        if (Clock::now() >= deadline || !gameRunning(session.game)) return false;
+        std::this_thread::sleep_for(pollInterval);
+    }
+}
+
+bool waitForWholeWindow(Session& session, const std::function<bool(const Frame&)>& check,
+                        std::chrono::milliseconds timeout) {
+    auto deadline = Clock::now() + timeout;
+    for (;;) {
+        int width = 0;
+        int height = 0;
+        windowSize(session.x, width, height);
+        if (width < 1 || height < 1 || !grab(session.x, session.last, 0, 0, width, height))
+            return false;
+        if (check(session.last)) return true;
+        if (Clock::now() >= deadline || !gameRunning(session.game)) return false;
+        std::this_thread::sleep_for(pollInterval);
+    }
+}
+
+bool holdKeyUntil(Session& session, unsigned long keysym, const std::function<bool(const Frame&)>& check) {
+    setKey(session.x, keysym, true);
+    bool seen = waitForFrame(session, check);
+    setKey(session.x, keysym, false);
+    return seen;
+}
+
+bool holdClickUntil(Session& session, int x, int y, const std::function<bool(const Frame&)>& check) {
+    movePointer(session.x, x, y);
+    setButton(session.x, Button1, true);
+    bool seen = waitForFrame(session, check);
+    setButton(session.x, Button1, false);
+    return seen;
+}
+
+void letFramesPass() { std::this_thread::sleep_for(fewFrames); }
+
+int whitePixels(const Frame& frame, int top, int bottom) {
+    int count = 0;
+    for (int y = top; y < bottom; ++y) {
+        for (int x = columnLeft; x < clientWidth; ++x) {
+            const Rgb p = frame.at(x, y);
+            count += p.red >= 200 && p.green >= 200 && p.blue >= 200 ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+bool saveFrame(const Frame& frame, const std::string& path) {
+    std::vector<unsigned char> rgba;
+    rgba.reserve(frame.pixels.size() * 4);
+    for (const Rgb& p : frame.pixels) {
+        for (int v : {p.red, p.green, p.blue, 255}) rgba.push_back(static_cast<unsigned char>(v));
+    }
+    return !frame.pixels.empty() && support::writePng(path, frame.width, frame.height, rgba.data());
+}
+
+}  // namespace e2e

@@ -1,0 +1,97 @@
+// Paints and writes the end-to-end tests' pictures.
+#include "support/testPictures.h"
+
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+#include "support/pngWrite.h"
+
+namespace e2e {
+namespace {
+
+struct Rgba {
+    Rgb colour;
+    int alpha = 255;
+};
+
+// Paints a width x height picture pixel by pixel and writes it.
+bool paint(const std::string& path, int width, int height, const std::function<Rgba(int, int)>& at) {
+    std::vector<unsigned char> rgba(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            Rgba p = at(x, y);
+            unsigned char* out = &rgba[static_cast<size_t>((y * width + x) * 4)];
+            out[0] = static_cast<unsigned char>(p.colour.red);
+            out[1] = static_cast<unsigned char>(p.colour.green);
+            out[2] = static_cast<unsigned char>(p.colour.blue);
+            out[3] = static_cast<unsigned char>(p.alpha);
+        }
+    }
+    return support::writePng(path, width, height, rgba.data());
+}
+
+// Distance from the picture's nearest edge: 0 on the outermost ring.
+int ring(int x, int y, int size) {
+    int d = x;
+    for (int v : {y, size - 1 - x, size - 1 - y}) d = v < d ? v : d;
+    return d;
+}
+
+bool inSquare(int x, int y, int left, int top, int size) {
+    return x >= left && x < left + size && y >= top && y < top + size;
+}
+
+// The menu and quit pictures: one colour, with alpha that an opaque copy must ignore.
+std::function<Rgba(int, int)> screenPicture(Rgb colour) {
+    return [colour](int x, int y) -> Rgba {
+        if (inSquare(x, y, screenHalfLeft, screenHalfTop, screenHalfSize)) return {colour, screenHalfAlpha};
+        if (inSquare(x, y, screenClearLeft, screenClearTop, screenClearSize)) return {colour, 0};
+        return {colour, 255};
+    };
+}
+
+}  // namespace
+
+std::string writeTestPictures(const std::string& dir) {
+    std::filesystem::path folder = std::filesystem::path(dir) / "Image";
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) return "cannot create " + folder.string() + ": " + error.message();
+
+    auto character = [](int x, int y) -> Rgba {
+        int d = ring(x, y, characterSize);
+        if (d < characterRim) return {hiddenColour, 0};
+        if (d < characterRing) return {characterColour, characterHalfAlpha};
+        return {characterColour, 255};
+    };
+    auto riceBall = [](int x, int y) -> Rgba {
+        return ring(x, y, riceBallSize) < riceBallRim ? Rgba{hiddenColour, 0} : Rgba{riceBallColour, 255};
+    };
+    auto field = [](int x, int y) -> Rgba {
+        return x < fieldCorner && y >= 470 - fieldCorner ? Rgba{hiddenColour, 0} : Rgba{fieldColour, 255};
+    };
+    auto backdrop = [](int, int) -> Rgba { return {backdropColour, 255}; };
+
+    struct Picture {
+        const char* name;
+        int width;
+        int height;
+        std::function<Rgba(int, int)> at;
+    };
+    const Picture pictures[] = {
+        {"ポムリナ改.png", characterSize, characterSize, character},
+        {"おにぎり.png", riceBallSize, riceBallSize, riceBall},
+        {"背景470.png", 470, 470, field},
+        {"背景フル.png", 640, 480, backdrop},
+        {"メニュー画面.png", 470, 470, screenPicture(menuColour)},
+        {"終了画面.png", 470, 470, screenPicture(quitColour)},
+    };
+    for (const Picture& p : pictures) {
+        std::string path = (folder / p.name).string();
+        if (!paint(path, p.width, p.height, p.at)) return "cannot write " + path;
+    }
+    return "";
+}
+
+}  // namespace e2e

@@ -1,0 +1,204 @@
+// What the end-to-end tests share: the scenes the test pictures compose, checks on read-back
+// frames, and the fixture that runs the real game in a private session.
+#pragma once
+
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "support/processes.h"
+#include "support/session.h"
+#include "support/testPictures.h"
+
+namespace e2e {
+
+inline void PrintTo(const Rgb& colour, std::ostream* out) { *out << toString(colour); }
+
+using Check = std::function<bool(const Frame&)>;
+
+constexpr int fieldLeft = 5;
+constexpr int fieldSize = 470;
+constexpr int fieldMin = 5;
+constexpr int fieldMax = 443;  // where the rice ball is clamped
+constexpr int characterStartX = 320;
+constexpr int characterStartY = 240;
+// The rows a line's glyphs may touch, counted from its top: the 16 px face keeps within
+// rows 1 to 16, and a pixel of room either way. Every other row of the column shows only the
+// background, the row or so between two lines included.
+constexpr int lineFirstRow = -1;
+constexpr int lineEndRow = textHeight + 2;
+constexpr Rgb black{0, 0, 0};
+
+inline bool near(const Rgb& a, const Rgb& b, int tolerance) {
+    return std::abs(a.red - b.red) <= tolerance && std::abs(a.green - b.green) <= tolerance &&
+           std::abs(a.blue - b.blue) <= tolerance;
+}
+
+// What blending by alpha over dst gives, give or take rounding.
+inline Rgb blend(const Rgb& src, int alpha, const Rgb& dst) {
+    auto mix = [alpha](int s, int d) { return (s * alpha + d * (255 - alpha) + 127) / 255; };
+    return {mix(src.red, dst.red), mix(src.green, dst.green), mix(src.blue, dst.blue)};
+}
+
+inline bool inSquare(int x, int y, int left, int top, int size) {
+    return x >= left && x < left + size && y >= top && y < top + size;
+}
+
+inline bool inField(int x, int y) { return inSquare(x, y, fieldLeft, fieldLeft, fieldSize); }
+
+// The backdrop with the field over it, its transparent corner letting the backdrop through.
+inline Rgb fieldOrBackdrop(int x, int y) {
+    bool corner = x < fieldLeft + fieldCorner && y >= fieldLeft + fieldSize - fieldCorner;
+    return inField(x, y) && !corner ? fieldColour : backdropColour;
+}
+
+// Compares every pixel of [left, right) x [top, bottom) with expected(x, y), within
+// tolerance; reports the count of misses and the first one.
+inline ::testing::AssertionResult frameMatches(const Frame& frame, int left, int top, int right, int bottom,
+                                        const std::function<Rgb(int, int)>& expected, int tolerance = 0) {
+    int misses = 0;
+    std::string first;
+    for (int y = top; y < bottom; ++y) {
+        for (int x = left; x < right; ++x) {
+            Rgb want = expected(x, y);
+            Rgb got = frame.at(x, y);
+            if (near(got, want, tolerance)) continue;
+            if (misses++ == 0)
+                first = "(" + std::to_string(x) + "," + std::to_string(y) + ") is " + toString(got) +
+                        ", expected " + toString(want);
+        }
+    }
+    if (misses == 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << misses << " pixels differ; first: " << first;
+}
+
+// A 470x470 screen picture at (5, 5) over the backdrop, copied opaque: its
+// semi-transparent and clear squares must show its own colour exactly.
+inline std::function<Rgb(int, int)> screenOver(Rgb colour) {
+    return [colour](int x, int y) { return inField(x, y) ? colour : backdropColour; };
+}
+
+inline bool showsScreen(const Frame& f, Rgb colour) {
+    return f.at(5, 5) == colour && f.at(474, 474) == colour && f.at(2, 2) == backdropColour;
+}
+inline bool showsMenu(const Frame& f) { return showsScreen(f, menuColour); }
+inline bool showsQuit(const Frame& f) { return showsScreen(f, quitColour); }
+// The field's top-right corner: no rice ball or character in these tests goes there.
+inline bool showsField(const Frame& f) { return f.at(470, 10) == fieldColour && f.at(2, 2) == backdropColour; }
+
+// The rice ball's opaque core lies exactly at its place, its clear rim around it.
+inline bool riceBallAt(const Frame& f, int x, int y) {
+    int first = riceBallRim;
+    int last = riceBallSize - 1 - riceBallRim;
+    return f.at(x + first, y + first) == riceBallColour && f.at(x + last, y + last) == riceBallColour &&
+           f.at(x + first - 1, y + first) != riceBallColour &&
+           f.at(x + first, y + first - 1) != riceBallColour &&
+           f.at(x + last + 1, y + last) != riceBallColour && f.at(x + last, y + last + 1) != riceBallColour;
+}
+
+// The character's opaque core lies exactly at its place, and no rice ball covers it.
+inline bool characterAt(const Frame& f, int x, int y) {
+    int first = characterRing;
+    int last = characterSize - 1 - characterRing;
+    int middle = characterSize / 2;
+    return f.at(x + first, y + first) == characterColour && f.at(x + last, y + last) == characterColour &&
+           f.at(x + middle, y + middle) == characterColour &&
+           f.at(x + first - 1, y + first) != characterColour &&
+           f.at(x + last + 1, y + last) != characterColour;
+}
+
+// Enough white in the table's first and last rows to say the column is being drawn.
+inline bool showsText(const Frame& f) {
+    using namespace hudLayout;
+    return whitePixels(f, elapsedLabelY, elapsedLabelY + textHeight) > 0 &&
+           whitePixels(f, quitHintY, quitHintY + textHeight) > 0;
+}
+
+inline bool inALine(int y) {
+    for (int top : hudLayout::lineTops)
+        if (y >= top + lineFirstRow && y < top + lineEndRow) return true;
+    return false;
+}
+
+// Each line of the table holds white text; the rows between them show only the background.
+inline void expectTextRows(const Frame& f, Rgb background) {
+    for (int row : hudLayout::lineTops)
+        EXPECT_GE(whitePixels(f, row, row + textHeight), 5) << "no white text in the row at y=" << row;
+    for (int first = 0; first < clientHeight;) {
+        if (inALine(first)) {
+            ++first;
+            continue;
+        }
+        int end = first;
+        while (end < clientHeight && !inALine(end)) ++end;
+        EXPECT_TRUE(frameMatches(f, columnLeft, first, clientWidth, end, [background](int, int) { return background; }))
+            << "rows " << first << ".." << end - 1 << " of the column";
+        first = end;
+    }
+}
+
+class GameEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(startSession(s, options), ""); }
+
+    // On failure, shows what the game said and saves the last frame read.
+    void TearDown() override {
+        if (!HasFailure()) return;
+        std::cout << "--- game log ---\n" << readLog(s.dir.path + "/game.log") << "--- end ---\n";
+        if (s.last.pixels.empty()) return;
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "." + info->name();
+        for (char& c : name) c = (c == '/' ? '_' : c);
+        std::error_code ignored;
+        std::filesystem::create_directories(E2E_FAILURE_DIR, ignored);
+        std::string path = std::string(E2E_FAILURE_DIR) + "/" + name + ".png";
+        if (saveFrame(s.last, path)) std::cout << "last frame read: " << path << "\n";
+    }
+
+    void launch(bool withPictures = true) {
+        if (withPictures) {
+            ASSERT_EQ(writeTestPictures(s.dir.path), "");
+        }
+        ASSERT_EQ(launchGame(s), "");
+    }
+
+    void startPlaying() {
+        ASSERT_TRUE(waitForFrame(s, showsMenu)) << "the menu never showed";
+        // The pointer rests over the text column, away from anything the tests look at.
+        movePointer(s.x, 600, 300);
+        ASSERT_TRUE(holdKeyUntil(s, XK_space, showsField)) << "a key did not start play";
+    }
+
+    void expectExit(int status, std::chrono::milliseconds timeout = patience) {
+        std::optional<int> got = waitForExit(s.game, timeout);
+        ASSERT_TRUE(got.has_value()) << "the game did not exit in time and was killed";
+        EXPECT_EQ(*got, status);
+    }
+
+    // What a window manager's close box does; the game ends with 0 from any screen.
+    void closeAndExpectZero() {
+        sendDeleteWindow(s.x);
+        expectExit(0);
+    }
+
+    // Esc on the quit screen ends the game; the key stays down until it has.
+    void pressEscapeToExit() {
+        setKey(s.x, XK_Escape, true);
+        expectExit(0);
+        setKey(s.x, XK_Escape, false);
+    }
+
+    SessionOptions options;  // a bare X server unless a test's fixture asks for more
+    Session s;
+};
+
+}  // namespace e2e

@@ -1,0 +1,163 @@
+#!/usr/bin/python3
+"""Checks the Windows release zip as a player receives it.
+
+Usage: checkZip.py ZIP SOURCE_DIR VERSION OBJDUMP WINDRES
+
+One folder, milfeda/, holding exactly the exe, the six pictures byte for byte, the fallback
+face (small, and covering every character of the text column) and the licence texts; names
+beyond ASCII flagged as UTF-8; the exe a 64-bit x86-64 GUI program that imports only
+Windows' own DLLs, with the game's icon and its name and version in its version resource.
+Prints each fault found and exits 1 if there was any.
+"""
+import os
+import re
+import struct
+import subprocess
+import sys
+import tempfile
+import zipfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "packaging", "windows"))
+from subsetFont import columnCharacters  # noqa: E402  the texts, read as the build reads them
+
+PICTURES = ["ポムリナ改", "おにぎり", "背景470", "背景フル", "メニュー画面", "終了画面"]
+LICENCES = ["Milfeda", "SDL2", "SDL2_ttf", "FreeType", "libpng", "zlib", "MilfedaColumn-font"]
+# DLLs every Windows from 7 on has in System32; anything else would have to ship beside the exe.
+SYSTEM_DLLS = {
+    "advapi32.dll", "gdi32.dll", "imm32.dll", "kernel32.dll", "msvcrt.dll", "ole32.dll",
+    "oleaut32.dll", "setupapi.dll", "shell32.dll", "user32.dll", "version.dll", "winmm.dll",
+    "dinput8.dll", "uuid.dll", "opengl32.dll", "cfgmgr32.dll", "hid.dll", "xinput1_4.dll",
+}
+UTF8_NAMES = 0x800
+MAX_FACE_BYTES = 32 * 1024
+
+faults = []
+
+
+def fault(message):
+    faults.append(message)
+    print("checkZip: " + message)
+
+
+def checkEntries(archive, source):
+    expected = {"milfeda/", "milfeda/Image/", "milfeda/licences/", "milfeda/milfeda.exe",
+                "milfeda/MilfedaColumn-Regular.otf"}
+    expected |= {f"milfeda/Image/{name}.png" for name in PICTURES}
+    expected |= {f"milfeda/licences/{name}.txt" for name in LICENCES}
+    names = {info.filename for info in archive.infolist()}
+    for name in sorted(expected - names):
+        fault(f"missing: {name}")
+    for name in sorted(names - expected):
+        fault(f"not expected: {name}")
+    for info in archive.infolist():
+        if not info.filename.isascii() and not info.flag_bits & UTF8_NAMES:
+            fault(f"{info.filename}: no UTF-8 flag, so Windows' extractor would garble the name")
+    for name in PICTURES:
+        entry = f"milfeda/Image/{name}.png"
+        if entry in names:
+            with open(os.path.join(source, "Image", f"{name}.png"), "rb") as f:
+                if archive.read(entry) != f.read():
+                    fault(f"{entry} differs from Image/{name}.png")
+    for name in LICENCES:
+        entry = f"milfeda/licences/{name}.txt"
+        if entry in names and b"Copyright" not in archive.read(entry):
+            fault(f"{entry} holds no copyright notice")
+
+
+def checkFace(archive, source):
+    entry = "milfeda/MilfedaColumn-Regular.otf"
+    if entry not in archive.namelist():
+        return
+    data = archive.read(entry)
+    if len(data) > MAX_FACE_BYTES:
+        fault(f"the face is {len(data)} bytes: more than the column's glyphs")
+    from io import BytesIO
+    from fontTools.ttLib import TTFont
+    face = TTFont(BytesIO(data))
+    covered = face.getBestCmap()
+    text = columnCharacters(os.path.join(source, "game", "hud.h"))
+    missing = [c for c in text if ord(c) not in covered]
+    if missing:
+        fault(f"the face lacks {''.join(missing)!r}")
+    if "OFL" not in (face["name"].getDebugName(14) or "") + (face["name"].getDebugName(13) or ""):
+        fault("the face does not name its licence")
+
+
+def peHeader(exe):
+    """(machine, optional-header magic, subsystem) of a PE file."""
+    if exe[:2] != b"MZ":
+        return None
+    pe = struct.unpack_from("<I", exe, 0x3C)[0]
+    if exe[pe:pe + 4] != b"PE\0\0":
+        return None
+    machine = struct.unpack_from("<H", exe, pe + 4)[0]
+    optional = pe + 24
+    magic = struct.unpack_from("<H", exe, optional)[0]
+    subsystem = struct.unpack_from("<H", exe, optional + 68)[0]
+    return machine, magic, subsystem
+
+
+def checkExe(archive, version, objdump, windres):
+    if "milfeda/milfeda.exe" not in archive.namelist():
+        return
+    exe = archive.read("milfeda/milfeda.exe")
+    header = peHeader(exe)
+    if header is None:
+        fault("milfeda.exe is no PE program")
+        return
+    machine, magic, subsystem = header
+    if machine != 0x8664:
+        fault(f"milfeda.exe is built for machine {machine:#x}, not x86-64")
+    if magic != 0x20B:
+        fault(f"milfeda.exe is not PE32+ (magic {magic:#x})")
+    if subsystem != 2:
+        fault(f"milfeda.exe has subsystem {subsystem}, not the GUI (2): a console window would open")
+
+    with tempfile.TemporaryDirectory() as folder:
+        path = os.path.join(folder, "milfeda.exe")
+        with open(path, "wb") as f:
+            f.write(exe)
+        imports = subprocess.run([objdump, "-p", path], check=True, capture_output=True,
+                                 text=True).stdout
+        resources = subprocess.run([windres, "-i", path, "-O", "rc"], check=True,
+                                   capture_output=True, text=True).stdout
+    dlls = re.findall(r"DLL Name: (\S+)", imports)
+    if not dlls:
+        fault("milfeda.exe imports nothing: the import table was not read")
+    for dll in dlls:
+        if dll.lower() not in SYSTEM_DLLS:
+            fault(f"milfeda.exe needs {dll}, which Windows does not have")
+
+    if "RT_GROUP_ICON" not in resources:
+        fault("milfeda.exe has no icon")
+    strings = dict(re.findall(r'VALUE "(\w+)", (L?"[^"]*")', resources))
+
+    def text(value):
+        if value is None:
+            return None
+        body = value.lstrip("L")[1:-1]
+        return re.sub(r"\\x([0-9a-fA-F]{4})", lambda m: chr(int(m.group(1), 16)), body)
+
+    if text(strings.get("ProductName")) != "ミルフェダ":
+        fault(f"product name is {text(strings.get('ProductName'))!r}, not ミルフェダ")
+    if text(strings.get("ProductVersion")) != version:
+        fault(f"product version is {text(strings.get('ProductVersion'))!r}, not {version}")
+    major, minor, patch = (version.split(".") + ["0", "0"])[:3]
+    if not re.search(rf"PRODUCTVERSION {major}, {minor}, {patch}, 0", resources):
+        fault(f"the numeric product version is not {version}")
+
+
+def main():
+    if len(sys.argv) != 6:
+        sys.exit(__doc__)
+    zipPath, source, version, objdump, windres = sys.argv[1:]
+    with zipfile.ZipFile(zipPath) as archive:
+        checkEntries(archive, source)
+        checkFace(archive, source)
+        checkExe(archive, version, objdump, windres)
+    if faults:
+        sys.exit(f"checkZip: {len(faults)} fault(s) in {zipPath}")
+    print(f"checkZip: {zipPath} is as a player should receive it")
+
+
+main()

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Runs the Windows build's tests under Wine: the unit tests and the check of the zip through
+# CTest, and the Linux end-to-end tests driving the released exe, unzipped, under Wine.
+#
+#   bash tests/windows/runTests.sh BUILD_DIR      (scripts/windows.sh --test calls it)
+#
+# The Linux build's end-to-end tests are used as they are: scripts/test.sh builds them in
+# build/ first; MILFEDA_E2E_TESTS names another copy.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+build=${1:?the Windows build folder}
+build=$(cd "$build" && pwd)
+e2eTests=${MILFEDA_E2E_TESTS:-$PWD/build/tests/e2e/e2e_tests}
+status=0
+
+# The unit tests make windows (the session-end watcher), so Wine gets a display of its own.
+rm -f "$build/xvfb.display"
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$build/xvfb.display" >"$build/xvfb.log" 2>&1 &
+xvfb=$!
+trap 'wineserver --kill 2>/dev/null || true; kill "$xvfb" 2>/dev/null || true' EXIT
+for _ in $(seq 100); do [[ -s $build/xvfb.display ]] && break; sleep 0.1; done
+[[ -s $build/xvfb.display ]] || { echo "windows: Xvfb did not start" >&2; cat "$build/xvfb.log" >&2; exit 1; }
+export DISPLAY=:$(head -n 1 "$build/xvfb.display")
+
+# One prefix for the whole run, made fresh so nothing from an earlier run (a registry key, a
+# font) can make a test pass; 64-bit only, as the game is. A server left from an earlier run
+# is stopped first: it would outlive the prefix it served.
+export WINEPREFIX=$build/wine-prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+[[ -d $WINEPREFIX ]] && { wineserver --kill 2>/dev/null || true; }
+rm -rf "$WINEPREFIX"
+started=$SECONDS
+wineboot --init >/dev/null 2>&1
+wineserver --wait
+# The server stays up between the tests' programs, which then start in a fraction of a second
+# instead of several. Wine's own background programs (the desktop, its services) start with the
+# first program and keep that program's output open for as long as they run, so they are
+# started here, where that output goes nowhere, and not under CTest, which would wait on it.
+wineserver --persistent
+wine cmd /c exit >/dev/null 2>&1
+echo "windows: Wine prefix made in $((SECONDS - started)) s"
+
+ctest --test-dir "$build" --output-on-failure || status=1
+
+# The release as a player gets it: unzipped, and started from its own folder's exe.
+release=$build/release
+rm -rf "$release"
+mkdir -p "$release"
+/usr/bin/python3 -m zipfile -e "$build/milfeda-windows-x64.zip" "$release"
+
+# The end-to-end tests bring their own Xvfb for each test. Excluded: the POSIX signals, which
+# a Windows program never receives (Wine itself would answer them); Windows asks its
+# programs whether the session may end instead, which askToEndSession.exe does.
+if [[ -x $e2eTests ]]; then
+    MILFEDA_PROGRAM="$release/milfeda/milfeda.exe" \
+    MILFEDA_PROGRAM_WRAPPER="$PWD/scripts/lib/wine.sh" \
+    MILFEDA_END_SESSION_COMMAND="$PWD/scripts/lib/wine.sh $build/bin/askToEndSession.exe" \
+        "$e2eTests" --gtest_filter='-InterruptTerminateAndHangUp/Signal.*' || status=1
+else
+    echo "windows: no end-to-end tests at $e2eTests: build the Linux tests first (scripts/test.sh)" >&2
+    status=1
+fi
+
+[[ $status -eq 0 ]] || { echo "windows: tests FAILED" >&2; exit 1; }
+echo "windows: all tests passed"
