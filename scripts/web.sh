@@ -6,6 +6,7 @@
 #   bash scripts/web.sh --test        build, then run the browser tests in headless Chromium
 #   bash scripts/web.sh --bench [...] build, then measure it in headless Chromium (arguments go
 #                                     to bench/web/measure.js; figures in docs/performance.md)
+#   bash scripts/web.sh --screenshots build, then write docs/screenshot-web-*.png
 #
 # Installs what is missing with apt-get, and builds the libraries once into ~/.cache/milfeda.
 set -euo pipefail
@@ -17,7 +18,9 @@ case "${1:-}" in
     --build-only) mode=build ;;
     --test) mode=test ;;
     --bench) mode=bench; shift ;;
-    *) echo "usage: bash scripts/web.sh [--build-only | --test | --bench [measure options]]" >&2; exit 2 ;;
+    --screenshots) mode=screenshots ;;
+    *) echo "usage: bash scripts/web.sh [--build-only | --test | --bench [options] | --screenshots]" >&2
+       exit 2 ;;
 esac
 
 source scripts/lib/debianSource.sh
@@ -73,7 +76,7 @@ cmake --build "$build" -j2
 case $mode in
     build)
         echo "Built $build/site/" ;;
-    test|bench)
+    test|bench|screenshots)
         # puppeteer-core alone, at the version the lock file pins; it drives Debian's Chromium
         # and downloads no browser of its own.
         (cd tests/web && npm ci --no-audit --no-fund --loglevel=error) ;;&
@@ -81,6 +84,8 @@ case $mode in
         node --test tests/web/ ;;
     bench)
         node bench/web/measure.js "$build" "$@" ;;
+    screenshots)
+        node tests/web/takeScreenshots.js "$build/site" docs ;;
     serve)
         echo "Serving $build/site/ on http://127.0.0.1:8000/ (Ctrl+C stops)"
         exec /usr/bin/python3 -m http.server 8000 --bind 127.0.0.1 --directory "$build/site" ;;

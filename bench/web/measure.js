@@ -73,24 +73,26 @@ function browserCpuSeconds(rootPid) {
 function instrument() {
   window.benchFrames = 0;
   window.benchFirstPresent = null;
+  window.benchPresentedWith = null;
   const requestFrame = window.requestAnimationFrame.bind(window);
   window.requestAnimationFrame = (callback) => requestFrame((time) => {
     window.benchFrames += 1;
     callback(time);
   });
-  const note = () => {
+  const note = (api) => {
     if (window.benchFirstPresent === null) window.benchFirstPresent = performance.now();
+    window.benchPresentedWith = api;
   };
   const putImageData = CanvasRenderingContext2D.prototype.putImageData;
   CanvasRenderingContext2D.prototype.putImageData = function (...args) {
-    note();
+    note("2d canvas");
     return putImageData.apply(this, args);
   };
   for (const context of [WebGLRenderingContext, window.WebGL2RenderingContext].filter(Boolean)) {
     for (const draw of ["clear", "drawArrays", "drawElements"]) {
       const original = context.prototype[draw];
       context.prototype[draw] = function (...args) {
-        note();
+        note("WebGL");
         return original.apply(this, args);
       };
     }
@@ -135,7 +137,8 @@ async function run(site, isGame) {
     const cpu = browserCpuSeconds(pid) - startCpu;
     const frames = (await page.evaluate(() => window.benchFrames)) - startFrames;
     if (isGame) await page.mouse.up();
-    return { firstPresentMs, fps: frames / wall, cpuMsPerFrame: (cpu * 1000) / frames, corePercent: (cpu / wall) * 100 };
+    const presentedWith = await page.evaluate(() => window.benchPresentedWith);
+    return { presentedWith, firstPresentMs, fps: frames / wall, cpuMsPerFrame: (cpu * 1000) / frames, corePercent: (cpu / wall) * 100 };
   } finally {
     await browser.close();
     await server.close();
@@ -163,11 +166,12 @@ const results = new Map(variants.map(([label]) => [label, []]));
 for (let rep = 0; rep < reps; ++rep) {
   for (const [label, folder, isGame] of variants) results.get(label).push(await run(join(build, folder), isGame));
 }
-console.log("variant                    first frame   frames/s   CPU ms/frame   CPU % of a core");
+console.log("variant                    first frame   frames/s   CPU ms/frame   CPU % of a core   drawn through");
 const summary = {};
 for (const [label] of variants) {
   const runs = results.get(label);
   const row = {
+    presentedWith: runs[0].presentedWith,
     firstPresentMs: median(runs.map((r) => r.firstPresentMs)),
     fps: median(runs.map((r) => r.fps)),
     cpuMsPerFrame: median(runs.map((r) => r.cpuMsPerFrame)),
@@ -175,9 +179,17 @@ for (const [label] of variants) {
   };
   summary[label] = row;
   console.log(`${label.padEnd(26)} ${row.firstPresentMs.toFixed(0).padStart(8)} ms ${row.fps.toFixed(1).padStart(10)}` +
-    ` ${row.cpuMsPerFrame.toFixed(2).padStart(14)} ${row.corePercent.toFixed(0).padStart(17)}`);
+    ` ${row.cpuMsPerFrame.toFixed(2).padStart(14)} ${row.corePercent.toFixed(0).padStart(17)}   ${row.presentedWith}`);
 }
 for (const kind of ["software", "WebGL"]) {
-  const ratio = summary[`game, ${kind} renderer`].cpuMsPerFrame / summary[`floor, ${kind} renderer`].cpuMsPerFrame;
-  console.log(`game/floor CPU per frame, ${kind} renderer: ${ratio.toFixed(2)}`);
+  const game = summary[`game, ${kind} renderer`];
+  const floor = summary[`floor, ${kind} renderer`];
+  if (!game || !floor) continue;
+  // SDL falls back to its software renderer where it was built without OpenGL ES.
+  const wanted = kind === "WebGL" ? "WebGL" : "2d canvas";
+  if (game.presentedWith !== wanted || floor.presentedWith !== wanted) {
+    console.log(`game/floor CPU per frame, ${kind} renderer: not in this build (SDL drew through ${game.presentedWith})`);
+    continue;
+  }
+  console.log(`game/floor CPU per frame, ${kind} renderer: ${(game.cpuMsPerFrame / floor.cpuMsPerFrame).toFixed(2)}`);
 }

@@ -113,18 +113,22 @@ EOF
 # and the rest are off. Of the blitters, only those the software renderer uses on 32-bit
 # pixels stay (alpha blending, and converting between 32-bit formats): none for palettes,
 # 16-bit pixels, run-length encoding or YUV, and none of the generated combinations.
+# Its configure script, not its CMake build: measured here, CMake's checks take twice as long
+# (6 minutes against 3), each one a CMake project of its own.
 webBuildSdl() {
     local prefix=$1 build=$2 source
     source=$(debianSource libsdl2) || return 1
     local blitters="-DSDL_HAVE_BLIT_0=0 -DSDL_HAVE_BLIT_1=0 -DSDL_HAVE_BLIT_N_RGB565=0"
     blitters+=" -DSDL_HAVE_BLIT_AUTO=0 -DSDL_HAVE_RLE=0 -DSDL_HAVE_YUV=0"
-    webCmake "$source" "$build/sdl" "$prefix" -DCMAKE_C_FLAGS="$blitters" \
-        -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=ON \
-        -DSDL_AUDIO=OFF -DSDL_HAPTIC=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_LOCALE=OFF \
-        -DSDL_MISC=OFF -DSDL_FILESYSTEM=OFF -DSDL_LOADSO=OFF -DSDL_HIDAPI=OFF \
-        -DSDL_THREADS=OFF -DSDL_CPUINFO=OFF \
-        -DSDL_DISKAUDIO=OFF -DSDL_DUMMYAUDIO=OFF -DSDL_DUMMYVIDEO=OFF -DSDL_OFFSCREEN=OFF \
-        -DSDL_OPENGL=OFF -DSDL_OPENGLES=OFF -DSDL_CCACHE=OFF
+    mkdir -p "$build/sdl"
+    (cd "$build/sdl" && CFLAGS="$webFlags -DNDEBUG $blitters" emconfigure "$source/configure" \
+        --host=wasm32-unknown-emscripten --prefix="$prefix" --disable-shared --enable-static \
+        --disable-audio --disable-haptic --disable-sensor --disable-power --disable-locale \
+        --disable-misc --disable-filesystem --disable-loadso --disable-hidapi \
+        --disable-pthreads --disable-cpuinfo --disable-assembly --disable-joystick-virtual \
+        --disable-video-opengl --disable-video-opengles --disable-video-dummy \
+        --disable-video-offscreen --disable-diskaudio --disable-dummyaudio &&
+        emmake make -j2 && emmake make install)
 }
 
 webBuildSdlTtf() {
