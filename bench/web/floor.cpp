@@ -28,6 +28,8 @@ int main() {
                                           640, 480, FLOOR_WINDOW_FLAGS);
     if (window == nullptr) return 1;
     renderer = SDL_CreateRenderer(window, -1, FLOOR_RENDERER_FLAGS);
+    // As the game does, where SDL was built without the renderer asked for.
+    if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (renderer == nullptr) return 1;
     emscripten_set_main_loop(animationFrame, 0, false);
     return 0;

@@ -109,7 +109,11 @@ async function run(site, isGame) {
     await page.setViewport({ width: 800, height: 560 });
     await page.evaluateOnNewDocument(instrument);
     await page.goto(server.url, { waitUntil: "load" });
-    await page.waitForFunction(() => window.benchFirstPresent !== null, { timeout: 20000, polling: 100 });
+    // No frame at all: this build cannot draw that way (SDL built without OpenGL ES has no
+    // WebGL renderer, and makes no window for one).
+    const presented = await page.waitForFunction(() => window.benchFirstPresent !== null, { timeout: 20000, polling: 100 })
+      .then(() => true, () => false);
+    if (!presented) return null;
     const firstPresentMs = await page.evaluate(() => window.benchFirstPresent);
     const box = await page.$eval("#canvas", (c) => c.getBoundingClientRect().toJSON());
     const at = (x, y) => [box.left + (x * box.width) / 640, box.top + (y * box.height) / 480];
@@ -164,12 +168,19 @@ console.log(`${"total".padEnd(14)} ${"".padStart(13)} ${String(total).padStart(8
 console.log(`\n== Headless Chromium, median of ${reps} runs of ${seconds} s each, in alternation`);
 const results = new Map(variants.map(([label]) => [label, []]));
 for (let rep = 0; rep < reps; ++rep) {
-  for (const [label, folder, isGame] of variants) results.get(label).push(await run(join(build, folder), isGame));
+  for (const [label, folder, isGame] of variants) {
+    if (results.get(label).includes(null)) continue;  // it drew nothing the first time
+    results.get(label).push(await run(join(build, folder), isGame));
+  }
 }
 console.log("variant                    first frame   frames/s   CPU ms/frame   CPU % of a core   drawn through");
 const summary = {};
 for (const [label] of variants) {
-  const runs = results.get(label);
+  const runs = results.get(label).filter(Boolean);
+  if (runs.length === 0) {
+    console.log(`${label.padEnd(26)} no frame: not in this build`);
+    continue;
+  }
   const row = {
     presentedWith: runs[0].presentedWith,
     firstPresentMs: median(runs.map((r) => r.firstPresentMs)),
@@ -184,7 +195,10 @@ for (const [label] of variants) {
 for (const kind of ["software", "WebGL"]) {
   const game = summary[`game, ${kind} renderer`];
   const floor = summary[`floor, ${kind} renderer`];
-  if (!game || !floor) continue;
+  if (!game || !floor) {
+    console.log(`game/floor CPU per frame, ${kind} renderer: not in this build`);
+    continue;
+  }
   // SDL falls back to its software renderer where it was built without OpenGL ES.
   const wanted = kind === "WebGL" ? "WebGL" : "2d canvas";
   if (game.presentedWith !== wanted || floor.presentedWith !== wanted) {
