@@ -6,8 +6,9 @@
 #   webInstall            # apt-get what is missing (as root, or through sudo)
 #   webToolchainEnv       # exports what emcc needs; call before any emcc, emcmake or emconfigure
 
+# Xvfb: one browser test needs real windows, whose focus moves (tests/web/game.test.js).
 webPackages=(emscripten cmake make pkg-config dpkg-dev python3 python3-fonttools fonts-noto-cjk
-             chromium nodejs gzip)
+             chromium nodejs xvfb)
 
 webInstall() {
     local missing=() package
