@@ -5,6 +5,7 @@
 
 #include "platform/internal.h"
 #include "platform/keyCodes.h"
+#include "platform/pointer.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -30,17 +31,10 @@ bool anyKeyDown() {
     return false;
 }
 
-// The pointer in the game's pixels from the global one: SDL's window-relative position
-// stops at the window's edge, and the game wants the pointer beyond it while dragging.
-Uint32 globalPointer(int* x, int* y) {
-    int globalX = 0;
-    int globalY = 0;
-    const Uint32 buttons = SDL_GetGlobalMouseState(&globalX, &globalY);
-    int windowX = 0;
-    int windowY = 0;
-    if (gameWindow() != nullptr) SDL_GetWindowPosition(gameWindow(), &windowX, &windowY);
-    *x = globalX - windowX;
-    *y = globalY - windowY;
+// The pointer in the game's pixels: where the target reads it (pointer.h), scaled back while
+// the picture is scaled to fit the window.
+Uint32 pointerInGamePixels(int* x, int* y) {
+    const Uint32 buttons = clientPointer(gameWindow(), x, y);
     windowToGamePixels(*x, *y);
     return buttons;
 }
@@ -60,7 +54,7 @@ bool mouseDownInClientArea() {
     if (buttonsPressedThisFrame != 0) return true;
     int x = 0;
     int y = 0;
-    if (buttonsHeld(globalPointer(&x, &y)) == 0) return false;
+    if (buttonsHeld(pointerInGamePixels(&x, &y)) == 0) return false;
     int width = 0;
     int height = 0;
     gamePictureSize(width, height);
@@ -109,7 +103,7 @@ int anyInput(int sources) {
 }
 
 int mouseButtons() {
-    const Uint32 buttons = buttonsHeld(SDL_GetGlobalMouseState(nullptr, nullptr));
+    const Uint32 buttons = buttonsHeld(clientPointer(gameWindow(), nullptr, nullptr));
     int mask = 0;
     if (buttons & SDL_BUTTON_LMASK) mask |= mouseLeft;
     if (buttons & SDL_BUTTON_RMASK) mask |= mouseRight;
@@ -122,7 +116,7 @@ int mouseButtons() {
 int pointerPosition(int* x, int* y) {
     int clientX = 0;
     int clientY = 0;
-    globalPointer(&clientX, &clientY);
+    pointerInGamePixels(&clientX, &clientY);
     if (x != nullptr) *x = clientX;
     if (y != nullptr) *y = clientY;
     return gameWindow() != nullptr ? 0 : -1;

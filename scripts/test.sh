@@ -9,6 +9,8 @@ ctest --test-dir build --output-on-failure -j"$(nproc)"
 # The Windows release, cross-built, with its tests under Wine (the end-to-end tests above
 # drive the Windows exe too).
 bash scripts/windows.sh --test
+# The web page, built with Emscripten, and its tests in headless Chromium.
+bash scripts/web.sh --test
 # Robustness: the tests again under the sanitizers, the PNG decoder fuzzed for a minute,
 # and a played session of the game under valgrind.
 bash scripts/sanitize.sh

@@ -39,7 +39,10 @@ for check in "app:$standard \"platform/platform\\.h\" \"app/[A-Za-z]+\\.h\" \"ga
     fi
 done
 
-if grep -rnE '#\s*include *"(app|game)/' "$root"/platform; then
+# A target's own entry point (platform/<target>/main.cpp, built in place of app/main.cpp)
+# drives the game's loop, and so it alone may include app/runGame.h.
+if grep -rnE '#\s*include *"(app|game)/' "$root"/platform |
+    grep -vE '^[^:]*/platform/[^/]+/main\.cpp:[0-9]+:#include "app/runGame\.h"$'; then
     echo "platform/ must not include game headers"
     status=1
 fi

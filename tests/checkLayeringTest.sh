@@ -28,6 +28,8 @@ plants=(
     'app/main.cpp|#include <fontconfig/fontconfig.h>'
     'game/chase.h|  #  include "../platform/text.h"'
     'platform/platform.h|#include "game/chase.h"'
+    'platform/web/main.cpp|#include "game/chase.h"'
+    'platform/web/clock.cpp|#include "app/runGame.h"'
 )
 for plant in "${plants[@]}"; do
     file=${plant%%|*}

@@ -20,7 +20,9 @@ if grep -nE '#include *<(unistd|fcntl|poll|signal|iconv|windows|emscripten[^>]*|
     echo "platform/: a system header in a shared file"
     status=1
 fi
-if grep -rnE '#include *"' "$root"/platform | grep -vE '#include *"platform/'; then
+# A target's entry point includes the game's loop too (checkLayering.sh allows it nothing else).
+if grep -rnE '#include *"' "$root"/platform | grep -vE '#include *"platform/' |
+    grep -vE '^[^:]*/platform/[^/]+/main\.cpp:[0-9]+:#include "app/runGame\.h"$'; then
     echo "platform/: include the platform's own headers as \"platform/...\""
     status=1
 fi

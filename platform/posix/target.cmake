@@ -13,5 +13,6 @@ set(milfedaTargetSources
   ${CMAKE_CURRENT_LIST_DIR}/fileRead.cpp
   ${CMAKE_CURRENT_LIST_DIR}/japaneseFace.cpp
   ${CMAKE_CURRENT_LIST_DIR}/legacyTitle.cpp
+  ${PROJECT_SOURCE_DIR}/platform/globalPointer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/rendererProbe.cpp)
 set(milfedaTargetLibraries PkgConfig::FONTCONFIG PkgConfig::X11)

@@ -35,6 +35,7 @@ set(milfedaTargetSources
   ${CMAKE_CURRENT_LIST_DIR}/wideText.cpp
   ${CMAKE_CURRENT_LIST_DIR}/japaneseFace.cpp
   ${CMAKE_CURRENT_LIST_DIR}/legacyTitle.cpp
+  ${PROJECT_SOURCE_DIR}/platform/globalPointer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/rendererProbe.cpp
   ${CMAKE_CURRENT_LIST_DIR}/displayAdapter.cpp)
 # winmm for the 1 ms timer tick; shell32, ole32 and uuid for the fonts folder.

@@ -1,0 +1,183 @@
+// The web build's figures in headless Chromium: what the first load transfers, how soon the
+// first frame shows, and the whole browser's CPU per frame while playing, for the game with
+// each of SDL's renderers and for the floor page (a canvas cleared and presented each frame).
+//
+//   node bench/web/measure.js BUILD_DIR [--seconds S] [--reps N]
+//
+// Prints figures only; docs/performance.md says what they mean. The pages carry nothing for
+// measuring: the counts come from a script this benchmark adds to each page it opens.
+import { readFileSync, readdirSync } from "node:fs";
+import { join } from "node:path";
+import { gzipSync } from "node:zlib";
+
+import { launchChromium, serveSite } from "../../tests/web/browser.js";
+
+const build = process.argv[2];
+if (!build) {
+  console.error("usage: node bench/web/measure.js BUILD_DIR [--seconds S] [--reps N]");
+  process.exit(2);
+}
+const option = (name, fallback) => {
+  const at = process.argv.indexOf(name);
+  return at > 0 ? Number(process.argv[at + 1]) : fallback;
+};
+const seconds = option("--seconds", 10);
+const reps = option("--reps", 3);
+const ticksPerSecond = 100; // the kernel's clock ticks in /proc/<pid>/stat
+
+const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+// What a first visit fetches, raw and gzipped (as a static host serves it compressed).
+function siteSizes(site) {
+  const rows = [];
+  for (const name of ["index.html", "milfeda.js", "milfeda.wasm", "milfeda.data", "icon-16.png"]) {
+    try {
+      const bytes = readFileSync(join(site, name));
+      rows.push({ name, raw: bytes.length, gzipped: gzipSync(bytes, { level: 9 }).length });
+    } catch {
+      // the floor has no data file
+    }
+  }
+  return rows;
+}
+
+// CPU seconds used so far by the browser and every process it started.
+function browserCpuSeconds(rootPid) {
+  const parents = new Map();
+  const ticks = new Map();
+  for (const entry of readdirSync("/proc")) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = readFileSync(`/proc/${entry}/stat`, "latin1");
+      const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+      parents.set(Number(entry), Number(fields[1]));
+      ticks.set(Number(entry), Number(fields[11]) + Number(fields[12]));
+    } catch {
+      // gone meanwhile
+    }
+  }
+  let total = 0;
+  for (const [pid, own] of ticks) {
+    for (let at = pid; at > 1; at = parents.get(at) ?? 0) {
+      if (at === rootPid) {
+        total += own;
+        break;
+      }
+    }
+  }
+  return total / ticksPerSecond;
+}
+
+// Counts animation frames and notes when the canvas was first presented to, from navigation.
+function instrument() {
+  window.benchFrames = 0;
+  window.benchFirstPresent = null;
+  const requestFrame = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = (callback) => requestFrame((time) => {
+    window.benchFrames += 1;
+    callback(time);
+  });
+  const note = () => {
+    if (window.benchFirstPresent === null) window.benchFirstPresent = performance.now();
+  };
+  const putImageData = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+    note();
+    return putImageData.apply(this, args);
+  };
+  for (const context of [WebGLRenderingContext, window.WebGL2RenderingContext].filter(Boolean)) {
+    for (const draw of ["clear", "drawArrays", "drawElements"]) {
+      const original = context.prototype[draw];
+      context.prototype[draw] = function (...args) {
+        note();
+        return original.apply(this, args);
+      };
+    }
+  }
+}
+
+// One run of one site in a fresh browser: time to the first frame, then CPU per frame over
+// the measured seconds; a game is first started and kept chasing a moving pointer.
+async function run(site, isGame) {
+  const server = await serveSite(site);
+  const browser = await launchChromium();
+  try {
+    const page = await browser.newPage();
+    await page.setViewport({ width: 800, height: 560 });
+    await page.evaluateOnNewDocument(instrument);
+    await page.goto(server.url, { waitUntil: "load" });
+    await page.waitForFunction(() => window.benchFirstPresent !== null, { timeout: 20000, polling: 100 });
+    const firstPresentMs = await page.evaluate(() => window.benchFirstPresent);
+    const box = await page.$eval("#canvas", (c) => c.getBoundingClientRect().toJSON());
+    const at = (x, y) => [box.left + (x * box.width) / 640, box.top + (y * box.height) / 480];
+    if (isGame) {
+      await page.keyboard.press("Space");
+      await sleep(500);
+      await page.mouse.move(...at(100, 100));
+      await page.mouse.down();
+    }
+    await sleep(1000);
+    const pid = browser.process().pid;
+    const startFrames = await page.evaluate(() => window.benchFrames);
+    const startCpu = browserCpuSeconds(pid);
+    const startTime = performance.now();
+    // The pointer circles the field, so the character keeps turning and walking.
+    const steps = seconds * 10;
+    for (let i = 0; i < steps; ++i) {
+      if (isGame) {
+        const angle = (i / 20) * Math.PI;
+        await page.mouse.move(...at(230 + 180 * Math.cos(angle), 230 + 180 * Math.sin(angle)));
+      }
+      await sleep(startTime + ((i + 1) * 1000 * seconds) / steps - performance.now());
+    }
+    const wall = (performance.now() - startTime) / 1000;
+    const cpu = browserCpuSeconds(pid) - startCpu;
+    const frames = (await page.evaluate(() => window.benchFrames)) - startFrames;
+    if (isGame) await page.mouse.up();
+    return { firstPresentMs, fps: frames / wall, cpuMsPerFrame: (cpu * 1000) / frames, corePercent: (cpu / wall) * 100 };
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+}
+
+const only = process.argv.includes("--only") ? process.argv[process.argv.indexOf("--only") + 1] : "";
+const variants = [
+  ["game, software renderer", "bench/game-software", true],
+  ["floor, software renderer", "bench/floor-software", false],
+  ["game, WebGL renderer", "bench/game-webgl", true],
+  ["floor, WebGL renderer", "bench/floor-webgl", false],
+].filter(([label]) => label.includes(only));
+
+console.log("== First load of the site (bytes)");
+let total = 0;
+for (const { name, raw, gzipped } of siteSizes(join(build, "site"))) {
+  console.log(`${name.padEnd(14)} ${String(raw).padStart(9)} raw ${String(gzipped).padStart(8)} gzipped`);
+  total += gzipped;
+}
+console.log(`${"total".padEnd(14)} ${"".padStart(13)} ${String(total).padStart(8)} gzipped`);
+
+console.log(`\n== Headless Chromium, median of ${reps} runs of ${seconds} s each, in alternation`);
+const results = new Map(variants.map(([label]) => [label, []]));
+for (let rep = 0; rep < reps; ++rep) {
+  for (const [label, folder, isGame] of variants) results.get(label).push(await run(join(build, folder), isGame));
+}
+console.log("variant                    first frame   frames/s   CPU ms/frame   CPU % of a core");
+const summary = {};
+for (const [label] of variants) {
+  const runs = results.get(label);
+  const row = {
+    firstPresentMs: median(runs.map((r) => r.firstPresentMs)),
+    fps: median(runs.map((r) => r.fps)),
+    cpuMsPerFrame: median(runs.map((r) => r.cpuMsPerFrame)),
+    corePercent: median(runs.map((r) => r.corePercent)),
+  };
+  summary[label] = row;
+  console.log(`${label.padEnd(26)} ${row.firstPresentMs.toFixed(0).padStart(8)} ms ${row.fps.toFixed(1).padStart(10)}` +
+    ` ${row.cpuMsPerFrame.toFixed(2).padStart(14)} ${row.corePercent.toFixed(0).padStart(17)}`);
+}
+for (const kind of ["software", "WebGL"]) {
+  const ratio = summary[`game, ${kind} renderer`].cpuMsPerFrame / summary[`floor, ${kind} renderer`].cpuMsPerFrame;
+  console.log(`game/floor CPU per frame, ${kind} renderer: ${ratio.toFixed(2)}`);
+}

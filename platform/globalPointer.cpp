@@ -1,0 +1,22 @@
+// The pointer on the desktop targets, from the system's global one: SDL's window-relative
+// position stops at the window's edge, and the game wants the pointer beyond it while
+// dragging. Listed by the posix and windows targets; a web page has no global pointer.
+#include <SDL.h>
+
+#include "platform/pointer.h"
+
+namespace platform {
+
+std::uint32_t clientPointer(SDL_Window* window, int* x, int* y) {
+    int globalX = 0;
+    int globalY = 0;
+    const Uint32 buttons = SDL_GetGlobalMouseState(&globalX, &globalY);
+    int windowX = 0;
+    int windowY = 0;
+    if (window != nullptr) SDL_GetWindowPosition(window, &windowX, &windowY);
+    if (x != nullptr) *x = globalX - windowX;
+    if (y != nullptr) *y = globalY - windowY;
+    return buttons;
+}
+
+}  // namespace platform

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# The browser build's tools: Debian's Emscripten, Chromium and fontTools, installed when
+# missing, and the environment Debian's emcc needs to run.
+#
+#   source scripts/lib/webToolchain.sh
+#   webInstall            # apt-get what is missing (as root, or through sudo)
+#   webToolchainEnv       # exports what emcc needs; call before any emcc, emcmake or emconfigure
+
+webPackages=(emscripten cmake make pkg-config dpkg-dev python3 python3-fonttools fonts-noto-cjk
+             chromium nodejs gzip)
+
+webInstall() {
+    local missing=() package
+    for package in "${webPackages[@]}"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
+            missing+=("$package")
+    done
+    if [[ ${#missing[@]} -gt 0 ]]; then
+        local sudo=()
+        [[ $(id -u) -ne 0 ]] && sudo=(sudo)
+        echo "Installing: ${missing[*]}"
+        # Another apt-get may hold the lock for a while: wait for it rather than fail.
+        "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 update -qq
+        DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 \
+            install -y -qq --no-install-recommends "${missing[@]}"
+    fi
+    # Debian's npm package conflicts with the Node.js that CI images bring, so the npm that
+    # comes with Node.js is used; the browser tests need it, the build does not.
+    command -v npm >/dev/null || echo "web: no npm found; the browser tests need the npm that comes with Node.js" >&2
+    return 0
+}
+
+webToolchainEnv() {
+    # Debian's emcc finds its JavaScript modules (acorn and friends) only here.
+    export NODE_PATH=/usr/share/nodejs
+    # emcc is a Python program: Debian's own python3, whatever python3 comes first on PATH.
+    export EMSDK_PYTHON=/usr/bin/python3
+}
+
+# What the built libraries depend on besides their sources: the compiler and its libraries.
+webToolchainVersion() {
+    dpkg-query -W -f='${Package}=${Version} ' emscripten clang-14 lld-14 binaryen 2>/dev/null
+}

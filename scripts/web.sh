@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# Builds the game for the browser into build-web/site/ and serves it on http://127.0.0.1:8000/.
+#
+#   bash scripts/web.sh               build, then serve until Ctrl+C
+#   bash scripts/web.sh --build-only  build only
+#   bash scripts/web.sh --test        build, then run the browser tests in headless Chromium
+#   bash scripts/web.sh --bench [...] build, then measure it in headless Chromium (arguments go
+#                                     to bench/web/measure.js; figures in docs/performance.md)
+#
+# Installs what is missing with apt-get, and builds the libraries once into ~/.cache/milfeda.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+mode=serve
+case "${1:-}" in
+    "") ;;
+    --build-only) mode=build ;;
+    --test) mode=test ;;
+    --bench) mode=bench; shift ;;
+    *) echo "usage: bash scripts/web.sh [--build-only | --test | --bench [measure options]]" >&2; exit 2 ;;
+esac
+
+source scripts/lib/debianSource.sh
+source scripts/lib/webToolchain.sh
+source scripts/lib/webDependencies.sh
+
+webInstall
+webToolchainEnv
+prefix=$(webDependencies)
+
+build=build-web
+mkdir -p "$build"
+# CMake keeps what pkg-config said: libraries built anew (new versions, a new recipe) need a
+# fresh configuration.
+if [[ "$(cat "$build/libraries" 2>/dev/null)" != "$prefix" ]]; then
+    rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"
+    echo "$prefix" > "$build/libraries"
+fi
+# The face: Noto Sans Mono CJK JP (SIL Open Font License) cut down to the characters the text
+# column shows, renamed, by the script the Windows release cuts its fallback face with.
+mkdir -p "$build/font"
+/usr/bin/python3 packaging/windows/subsetFont.py /usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc \
+    "Noto Sans Mono CJK JP" game/hud.h "$build/font/column.otf"
+
+onIf() { [[ $mode == "$1" ]] && echo ON || echo OFF; }
+# The libraries' pkg-config files, and never the machine's own.
+PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig PKG_CONFIG_PATH="" emcmake cmake -S . -B "$build" -G "Unix Makefiles" \
+    -DCMAKE_BUILD_TYPE=MinSizeRel -DMILFEDA_TARGET=web -DMILFEDA_TESTS=OFF -DMILFEDA_BENCH=OFF \
+    -DMILFEDA_WEB_FONT="$PWD/$build/font/column.otf" -DMILFEDA_WEB_TESTS="$(onIf test)" -DMILFEDA_WEB_BENCH="$(onIf bench)" >/dev/null
+cmake --build "$build" -j2
+
+# What ships besides the program: the licences of everything in it, the face's included.
+{
+    echo "ミルフェダ: licences of the libraries and the face it ships with"
+    echo
+    for licence in /usr/share/doc/fonts-noto-cjk/copyright "$prefix"/licences/*.txt; do
+        name=$(basename "${licence%.txt}")
+        [[ $name == copyright ]] && name="Noto Sans CJK (the text column's face, cut down and renamed Milfeda Column)"
+        echo "==== $name ===="
+        echo
+        # The upstream licence file's notice, which Debian's copyright file leaves out.
+        [[ $name == Noto* ]] && echo "Copyright 2014-2021 Adobe (http://www.adobe.com/), with Reserved Font Name 'Source'."
+        cat "$licence"
+        echo
+    done
+    echo "==== FreeType ===="
+    echo "Portions of this software are copyright (c) 2022 The FreeType Project (www.freetype.org). All rights reserved."
+    echo
+    echo "==== Emscripten runtime and C/C++ libraries (Debian's copyright file) ===="
+    cat /usr/share/doc/emscripten/copyright
+} > "$build/site/licences.txt"
+
+case $mode in
+    build)
+        echo "Built $build/site/" ;;
+    test|bench)
+        # puppeteer-core alone, at the version the lock file pins; it drives Debian's Chromium
+        # and downloads no browser of its own.
+        (cd tests/web && npm ci --no-audit --no-fund --loglevel=error) ;;&
+    test)
+        node --test tests/web/ ;;
+    bench)
+        node bench/web/measure.js "$build" "$@" ;;
+    serve)
+        echo "Serving $build/site/ on http://127.0.0.1:8000/ (Ctrl+C stops)"
+        exec /usr/bin/python3 -m http.server 8000 --bind 127.0.0.1 --directory "$build/site" ;;
+esac
