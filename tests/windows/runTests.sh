@@ -49,12 +49,15 @@ mkdir -p "$release"
 
 # The end-to-end tests bring their own Xvfb for each test. Excluded: the POSIX signals, which
 # a Windows program never receives (Wine itself would answer them); Windows asks its
-# programs whether the session may end instead, which askToEndSession.exe does.
+# programs whether the session may end instead, which askToEndSession.exe does. Also the
+# window-manager tests of the legacy title, the icon property, full screen and covering: they
+# check what the Linux build does on X11 desktops, where Wine keeps its own window handling.
 if [[ -x $e2eTests ]]; then
     MILFEDA_PROGRAM="$release/milfeda/milfeda.exe" \
     MILFEDA_PROGRAM_WRAPPER="$PWD/scripts/lib/wine.sh" \
     MILFEDA_END_SESSION_COMMAND="$PWD/scripts/lib/wine.sh $build/bin/askToEndSession.exe" \
-        "$e2eTests" --gtest_filter='-InterruptTerminateAndHangUp/Signal.*' || status=1
+        "$e2eTests" \
+        --gtest_filter='-InterruptTerminateAndHangUp/Signal.*:DesktopEndToEnd.WindowManagersReadTheTitle*:FullScreen.*:Renderers/Inactive*' || status=1
 else
     echo "windows: no end-to-end tests at $e2eTests: build the Linux tests first (scripts/test.sh)" >&2
     status=1
