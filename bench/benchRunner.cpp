@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/figures.h"
 #include "support/clock.h"
 #include "support/probeSession.h"
 #include "support/processes.h"
@@ -49,19 +50,6 @@ struct Sample {
     double peakRssMb = 0;
     probe::Window window;
 };
-
-double median(std::vector<double> values) {
-    if (values.empty()) return NAN;
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-double percentile(std::vector<double> values, double fraction) {
-    if (values.empty()) return NAN;
-    std::sort(values.begin(), values.end());
-    return values[static_cast<std::size_t>(fraction * (values.size() - 1) + 0.5)];
-}
 
 struct Bench {
     Options options;
@@ -120,7 +108,7 @@ struct Bench {
         Sample sample;
         probe::Probed program;
         std::string error = probe::start(program, launch(argv));
-        if (!error.empty() || !probe::waitForFrames(program, 1, 30s)) {
+        if (!error.empty() || !probe::waitForPresents(program, 1, 30s)) {
             std::fprintf(stderr, "%s did not present a frame: %s\n", argv[0].c_str(), error.c_str());
             return sample;
         }
@@ -154,7 +142,7 @@ struct Bench {
         return sample;
     }
 
-    // Instructions of a whole run that quits by itself after `frames` presents.
+    // Instructions of a whole run that quits by itself after `frames` frames.
     double callgrindRun(const std::vector<std::string>& argv, std::int64_t frames) {
         const std::string out = tempDir + "/callgrind-" + std::to_string(runs + 1);
         std::vector<std::string> wrapped = {MILFEDA_VALGRIND, "--tool=callgrind",
@@ -296,15 +284,14 @@ Latency measureLatency(Bench& bench) {
         std::this_thread::sleep_for(10ms);
     result.frames.window = probe::readWindow(program);
     result.frames.ok = probe::windowFinished(program);
-    // The frame that showed a click is the first to start after it.
+    // The frame that showed a click is the first to start after it and present.
     const probe::Block& block = *program.block;
-    const std::int64_t timed = std::min<std::int64_t>(block.toFrame - block.fromFrame + 1, probe::maxTimedFrames);
+    const std::int64_t timed = std::min<std::int64_t>(block.toFrame - block.fromFrame, probe::maxTimedFrames);
     for (const auto& [clickNs, seenNs] : clicks) {
-        for (std::int64_t i = 1; i < timed && result.frames.ok; ++i) {
-            const std::int64_t wakeNs = block.presentNs[i] - block.workNs[i];
-            if (block.workNs[i] == 0 || wakeNs < clickNs) continue;
-            result.waitMs.push_back((wakeNs - clickNs) / 1e6);
-            result.workMs.push_back(block.workNs[i] / 1e6);
+        for (std::int64_t i = 0; i < timed && result.frames.ok; ++i) {
+            if (block.startNs[i] < clickNs || block.presentNs[i] == 0) continue;
+            result.waitMs.push_back((block.startNs[i] - clickNs) / 1e6);
+            result.workMs.push_back((block.presentNs[i] - block.startNs[i]) / 1e6);
             result.readBackMs.push_back((seenNs - block.presentNs[i]) / 1e6);
             break;
         }
@@ -455,7 +442,7 @@ int main(int argc, char** argv) {
                 floorPlay.intervalMedian(), 100 * std::fabs(floorPlay.intervalMedian() / periodMs - 1),
                 floorPlay.deviationP99());
 
-    std::printf("\nA frame's work, from the end of its sleep to its present (ms), and heap "
+    std::printf("\nA frame's work, from its start to its present (ms), and heap "
                 "allocations a frame (X client libraries' / all others), by level:\n");
     std::printf("  %-8s %12s %10s %12s %14s %14s\n", "level", "game median", "game max",
                 "floor median", "game allocs", "floor allocs");

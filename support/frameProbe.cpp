@@ -1,10 +1,11 @@
-// The frame probe, preloaded into a measured program: counts presents and allocations.
+// The frame probe, preloaded into a measured program: counts frames, presents and allocations.
 // It also times frames. Through LD_PRELOAD, so the programs measured carry no hooks.
 #include <SDL.h>
 #include <dlfcn.h>
 #include <execinfo.h>
-#include <link.h>
 #include <fcntl.h>
+#include <link.h>
+#include <pthread.h>
 #include <sys/mman.h>
 #include <time.h>
 #include <unistd.h>
@@ -30,6 +31,9 @@ void __libc_free(void* pointer);
 namespace {
 
 using PresentFunction = void (*)(SDL_Renderer*);
+using UpdateSurfaceFunction = int (*)(SDL_Window*);
+using UpdateRectsFunction = int (*)(SDL_Window*, const SDL_Rect*, int);
+using PollFunction = int (*)(SDL_Event*);
 using SleepFunction = int (*)(clockid_t, int, const timespec*, timespec*);
 using PushEventFunction = int (*)(SDL_Event*);
 
@@ -39,10 +43,15 @@ std::atomic<std::int64_t> allocations{0};
 std::atomic<std::int64_t> xAllocations{0};
 probe::Block* block = nullptr;
 PresentFunction realPresent = nullptr;
+UpdateSurfaceFunction realUpdateSurface = nullptr;
+UpdateRectsFunction realUpdateRects = nullptr;
+PollFunction realPoll = nullptr;
 SleepFunction realSleep = nullptr;
 PushEventFunction pushEvent = nullptr;
-std::int64_t lastWakeNs = 0;
-std::int64_t lastPresentNs = 0;
+// The loop's side of a frame, touched by the main thread only: whether the frame running has
+// slept or presented, so that the next poll starts a new one, and when it started.
+bool frameEnded = true;
+std::int64_t frameStartNs = 0;
 
 // The code of the X client libraries, found once at start-up: an allocation called from
 // there is the libraries' own request bookkeeping, which every program drawing to an X11
@@ -100,13 +109,28 @@ void countAllocation(const void* caller) {
     }
 }
 
+template <typename Function>
+void findReal(Function& function, const char* name) {
+    if (function == nullptr) function = reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+
 void findRealFunctions() {
-    if (realPresent == nullptr)
-        realPresent = reinterpret_cast<PresentFunction>(dlsym(RTLD_NEXT, "SDL_RenderPresent"));
-    if (realSleep == nullptr)
-        realSleep = reinterpret_cast<SleepFunction>(dlsym(RTLD_NEXT, "clock_nanosleep"));
+    findReal(realPresent, "SDL_RenderPresent");
+    findReal(realUpdateSurface, "SDL_UpdateWindowSurface");
+    findReal(realUpdateRects, "SDL_UpdateWindowSurfaceRects");
+    findReal(realPoll, "SDL_PollEvent");
+    findReal(realSleep, "clock_nanosleep");
     if (pushEvent == nullptr)
         pushEvent = reinterpret_cast<PushEventFunction>(dlsym(RTLD_DEFAULT, "SDL_PushEvent"));
+}
+
+// A child forked without exec (the renderer probe's) must not report into its parent's block.
+void leaveBlock() { block = nullptr; }
+
+// The loop's sleep is the main thread's; a library's own thread may sleep too.
+bool onMainThread() {
+    static thread_local const bool mainThread = gettid() == getpid();
+    return mainThread;
 }
 
 // Runs before main: the look-ups are done here so that no frame pays for them.
@@ -116,6 +140,7 @@ __attribute__((constructor)) void openBlock() {
     // The first backtrace loads the unwinder, which allocates: done here, not in a frame.
     void* warmUp[2];
     backtrace(warmUp, 2);
+    pthread_atfork(nullptr, nullptr, leaveBlock);
     const char* path = std::getenv("MILFEDA_PROBE");
     if (path == nullptr) return;
     const int fd = open(path, O_RDWR | O_CLOEXEC);
@@ -125,19 +150,28 @@ __attribute__((constructor)) void openBlock() {
     if (mapped != MAP_FAILED) block = static_cast<probe::Block*>(mapped);
 }
 
-// Everything after present number frame has returned, at nowNs.
-void recordPresent(std::int64_t frame, std::int64_t nowNs) {
+// The index in the window of the frame running, or -1 outside it.
+std::int64_t windowIndex() {
+    const std::int64_t from = block->fromFrame.load();
+    const std::int64_t index = block->frames.load() - from;
+    const bool open = from > 0 && block->windowStarted.load() != 0 && block->windowDone.load() == 0;
+    return open && index >= 0 && index < probe::maxTimedFrames ? index : -1;
+}
+
+// Frame number frame starts at nowNs: the window opens or closes here, and a quit asked for
+// after the last frame is posted before the poll that starts this one reads the queue.
+void startFrame(std::int64_t frame, std::int64_t nowNs) {
     const std::int64_t allocated = allocations.load(std::memory_order_relaxed);
     const std::int64_t xAllocated = xAllocations.load(std::memory_order_relaxed);
     block->allocations.store(allocated);
     block->xAllocations.store(xAllocated);
-    if (frame == 1) block->firstPresentNs.store(nowNs);
     const std::int64_t from = block->fromFrame.load();
     const std::int64_t to = block->toFrame.load();
     if (from > 0 && frame >= from && frame <= to && block->windowDone.load() == 0) {
         if (frame == from) {
             block->allocationsAtFrom = allocated;
             block->xAllocationsAtFrom = xAllocated;
+            block->presentsAtFrom = block->presents.load();
             block->cpuNsAtFrom = support::processCpuNs();
             block->strayCount.store(0);
             block->windowStarted.store(1);
@@ -145,42 +179,85 @@ void recordPresent(std::int64_t frame, std::int64_t nowNs) {
         }
         const std::int64_t index = frame - from;
         if (block->windowStarted.load() != 0 && index < probe::maxTimedFrames) {
-            block->presentNs[index] = nowNs;
-            block->workNs[index] = lastWakeNs > lastPresentNs ? nowNs - lastWakeNs : 0;
+            block->startNs[index] = nowNs;
+            block->presentNs[index] = 0;
+            block->workNs[index] = 0;
         }
         if (frame == to && block->windowStarted.load() != 0) {
             block->allocationsAtTo = allocated;
             block->xAllocationsAtTo = xAllocated;
+            block->presentsAtTo = block->presents.load();
             block->cpuNsAtTo = support::processCpuNs();
             inWindow.store(false);
             block->windowDone.store(1);
         }
     }
     block->frames.store(frame);
-    if (frame == block->quitAtFrame.load() && pushEvent != nullptr) {
+    const std::int64_t quitAfter = block->quitAtFrame.load();
+    if (quitAfter > 0 && frame == quitAfter + 1 && pushEvent != nullptr) {
         SDL_Event quit{};
         quit.type = SDL_QUIT;
         pushEvent(&quit);
     }
 }
 
+// After any present returned, at nowNs.
+void notePresent(std::int64_t nowNs) {
+    frameEnded = true;
+    if (block == nullptr) return;
+    if (block->presents.fetch_add(1) == 0) block->firstPresentNs.store(nowNs);
+    const std::int64_t index = windowIndex();
+    if (index < 0) return;
+    block->presentNs[index] = nowNs;
+    block->workNs[index] = nowNs - frameStartNs;
+}
+
 }  // namespace
 
 extern "C" {
 
+int SDL_PollEvent(SDL_Event* event) {
+    findRealFunctions();
+    if (frameEnded && block != nullptr) {
+        frameEnded = false;
+        frameStartNs = support::monotonicNs();
+        startFrame(block->frames.load() + 1, frameStartNs);
+    }
+    return realPoll(event);
+}
+
 void SDL_RenderPresent(SDL_Renderer* renderer) {
     findRealFunctions();
     realPresent(renderer);
-    const std::int64_t now = support::monotonicNs();
-    if (block != nullptr) recordPresent(block->frames.load() + 1, now);
-    lastPresentNs = now;
+    notePresent(support::monotonicNs());
 }
 
-// Only to learn when a frame's sleep ended, so the work after it can be timed.
+int SDL_UpdateWindowSurface(SDL_Window* window) {
+    findRealFunctions();
+    const int result = realUpdateSurface(window);
+    notePresent(support::monotonicNs());
+    return result;
+}
+
+int SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* rects, int count) {
+    findRealFunctions();
+    const int result = realUpdateRects(window, rects, count);
+    notePresent(support::monotonicNs());
+    return result;
+}
+
+// The loop's sleep to its next deadline ends a frame; a frame that presented nothing has
+// worked until here.
 int clock_nanosleep(clockid_t clock, int flags, const timespec* request, timespec* remaining) {
     findRealFunctions();
+    const bool loopSleep = (flags & TIMER_ABSTIME) != 0 && onMainThread();
+    if (loopSleep && block != nullptr) {
+        const std::int64_t index = windowIndex();
+        if (index >= 0 && block->workNs[index] == 0)
+            block->workNs[index] = support::monotonicNs() - frameStartNs;
+    }
     const int result = realSleep(clock, flags, request, remaining);
-    lastWakeNs = support::monotonicNs();
+    if (loopSleep) frameEnded = true;
     return result;
 }
 

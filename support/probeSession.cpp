@@ -119,14 +119,27 @@ std::string start(Probed& program, const Launch& launch) {
     return "";
 }
 
-bool waitForFrames(Probed& program, std::int64_t frames, std::chrono::milliseconds timeout) {
+namespace {
+
+bool waitForCount(Probed& program, const std::atomic<std::int64_t>& count, std::int64_t atLeast,
+                  std::chrono::milliseconds timeout) {
     const auto deadline = Clock::now() + timeout;
-    while (program.block->frames.load() < frames) {
+    while (count.load() < atLeast) {
         if (Clock::now() >= deadline) return false;
         if (reap(program, false)) return false;
         std::this_thread::sleep_for(2ms);
     }
     return true;
+}
+
+}  // namespace
+
+bool waitForFrames(Probed& program, std::int64_t frames, std::chrono::milliseconds timeout) {
+    return waitForCount(program, program.block->frames, frames, timeout);
+}
+
+bool waitForPresents(Probed& program, std::int64_t presents, std::chrono::milliseconds timeout) {
+    return waitForCount(program, program.block->presents, presents, timeout);
 }
 
 bool armWindow(Probed& program, std::int64_t lead, std::int64_t frames) {
@@ -140,7 +153,7 @@ bool armWindow(Probed& program, std::int64_t lead, std::int64_t frames) {
     const std::int64_t from = block.frames.load() + lead;
     block.toFrame.store(from + frames);
     block.fromFrame.store(from);
-    // The probe only starts a window on present number fromFrame itself.
+    // The probe only opens a window at the start of frame number fromFrame itself.
     return block.frames.load() < from;
 }
 
@@ -151,14 +164,15 @@ Window readWindow(const Probed& program) {
     Window window;
     if (!windowFinished(program)) return window;
     window.frames = block.toFrame.load() - block.fromFrame.load();
+    window.presents = block.presentsAtTo - block.presentsAtFrom;
     window.allocations = block.allocationsAtTo - block.allocationsAtFrom;
     window.xAllocations = block.xAllocationsAtTo - block.xAllocationsAtFrom;
     window.cpuMsPerFrame = (block.cpuNsAtTo - block.cpuNsAtFrom) / 1e6 / window.frames;
     const std::int64_t timed = std::min<std::int64_t>(window.frames + 1, maxTimedFrames);
-    for (std::int64_t i = 1; i < timed; ++i) {
-        window.intervalsMs.push_back((block.presentNs[i] - block.presentNs[i - 1]) / 1e6);
+    for (std::int64_t i = 1; i < timed; ++i)
+        window.intervalsMs.push_back((block.startNs[i] - block.startNs[i - 1]) / 1e6);
+    for (std::int64_t i = 0; i + 1 < timed; ++i)
         if (block.workNs[i] > 0) window.workMs.push_back(block.workNs[i] / 1e6);
-    }
     const int strays = std::min(block.strayCount.load(), strayStacksKept);
     for (int i = 0; i < strays; ++i) {
         std::string stack;

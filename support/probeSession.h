@@ -35,14 +35,17 @@ struct Launch {
     std::string probeLibrary;     // the probe .so
     std::string blockPath;        // a new file for the shared block
     std::string logPath;          // the program's stdout and stderr
-    std::int64_t quitAtFrame = 0;  // ask the program to quit after this present; 0 never
+    std::int64_t quitAtFrame = 0;  // ask the program to quit after this frame; 0 never
 };
 
 // Lays out the block, then starts the program. Returns "" or what went wrong.
 std::string start(Probed& program, const Launch& launch);
 
-// Waits until the program has presented `frames` frames. False on timeout or exit.
+// Waits until the program has started `frames` frames (probeBlock.h says what a frame is).
+// False on timeout or exit.
 bool waitForFrames(Probed& program, std::int64_t frames, std::chrono::milliseconds timeout);
+// The same for presents; a program that presents only what changed may present few.
+bool waitForPresents(Probed& program, std::int64_t presents, std::chrono::milliseconds timeout);
 
 // Asks for a window of `frames` frames (fewer than maxTimedFrames) starting `lead` frames
 // from now, once any window before it has finished. The caller then waits with
@@ -53,11 +56,13 @@ bool windowFinished(const Probed& program);
 // The figures of a finished window; read while the program runs, to place the callers.
 struct Window {
     std::int64_t frames = 0;
+    std::int64_t presents = 0;      // presents of any kind in those frames
     std::int64_t allocations = 0;   // all of them, the X client libraries' included
     std::int64_t xAllocations = 0;  // those the X client libraries made themselves
     double cpuMsPerFrame = 0;
-    std::vector<double> intervalsMs;  // between consecutive presents
-    std::vector<double> workMs;       // per frame: from the end of its sleep to its present
+    std::vector<double> intervalsMs;  // between the starts of consecutive frames
+    // Per frame: from its start to its present, or to its sleep when it presented nothing.
+    std::vector<double> workMs;
     // Where the first allocations other than the X libraries' came from: a stack each, as
     // lines of "library+0xoffset", innermost first.
     std::vector<std::string> strayStacks;
