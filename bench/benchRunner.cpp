@@ -305,7 +305,9 @@ void printLatency(const Latency& latency) {
         std::printf("\nClick to changed pixels: not measured (the game did not start)\n");
         return;
     }
-    const double work = median(latency.frames.window.workMs);
+    // The work of the frames that showed the clicks: a game that presents only what changed
+    // does far less in the frames between.
+    const double work = median(latency.workMs.empty() ? latency.frames.window.workMs : latency.workMs);
     const double bound = periodMs + work;
     const auto within = std::count_if(latency.ms.begin(), latency.ms.end(),
                                       [bound](double ms) { return ms <= bound; });

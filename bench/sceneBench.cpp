@@ -384,12 +384,12 @@ int main(int argc, char** argv) {
                 "medians of %d round(s) of %.0f s, one Xvfb, runs in turn; load average %s before, "
                 "%s after (2 shared cores).\n\n",
                 options.rounds, options.seconds, loadBefore.c_str(), loadAfter.c_str());
-    std::printf("| %-15s | %-8s | %7s | %7s | %7s | %7s | %-10s | %-4s | %10s |\n", "scene", "program",
+    std::printf("| %-15s | %-8s | %7s | %7s | %7s | %7s | %-12s | %-4s | %10s |\n", "scene", "program",
                 "program", "X", "sum", "to bare", "goal", "met", "presents/s");
-    rule({15, 8, 7, 7, 7, 7, 10, 4, 10}, {false, false, true, true, true, true, false, false, true});
+    rule({15, 8, 7, 7, 7, 7, 12, 4, 10}, {false, false, true, true, true, true, false, false, true});
     auto tableRow = [](const char* scene, const std::string& label, const Series& series,
                        double ratio, const std::string& goal, const std::string& verdict) {
-        std::printf("| %-15s | %-8s | %7s | %7s | %7s | %7s | %-10s | %-4s | %10s |\n", scene,
+        std::printf("| %-15s | %-8s | %7s | %7s | %7s | %7s | %-12s | %-4s | %10s |\n", scene,
                     label.c_str(), fixed(series.game(), 1).c_str(), fixed(series.x(), 1).c_str(),
                     fixed(series.total(), 1).c_str(), fixed(ratio, 2).c_str(), goal.c_str(),
                     verdict.c_str(), fixed(series.presentsPerS(), 1).c_str());
