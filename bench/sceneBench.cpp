@@ -1,7 +1,8 @@
 // What a screen costs the machine while the player only looks at it: the CPU of the game and
 // of the X server, side by side in one private Xvfb with the bare paced window, which clears
-// and presents every frame. Scenes: the menu, the quit picture, play before the rice ball is
-// placed, and a chase at level 1. Also frame pacing and allocations a frame in each scene.
+// and presents every frame, and with a loop that only polls its events and sleeps, the least
+// a frame that presents nothing can cost. Scenes: the menu, the quit picture, play before the
+// rice ball is placed, and a chase at level 1. Also frame pacing and allocations a frame.
 // Usage: milfeda_scene_bench [--rounds N] [--seconds S] [--game LABEL=PATH]...
 // Without --game the program setting names the one game (support/program.h); with several,
 // each is measured in the same rounds, so a build of today and one of a change compare
@@ -40,6 +41,7 @@ using namespace std::chrono_literals;
 constexpr double periodMs = 1000.0 / 60.0;
 constexpr const char* gameTitle = "ミルフェダ";
 constexpr const char* bareLabel = "bare";
+constexpr const char* idleLoopLabel = "poll+sleep";
 
 enum class Scene { menu, quit, idle, chase };
 constexpr Scene scenes[] = {Scene::menu, Scene::quit, Scene::idle, Scene::chase};
@@ -97,6 +99,7 @@ std::string loadAverage() {
 struct Bench {
     Options options;
     Program bare;
+    Program idleLoop;
     e2e::XServer server;
     e2e::XClient x;
     std::string tempDir;
@@ -343,6 +346,7 @@ int main(int argc, char** argv) {
         options.games.push_back(game);
     }
     bench.bare = Program{bareLabel, {MILFEDA_BARE_BINARY}, false};
+    bench.idleLoop = Program{idleLoopLabel, {MILFEDA_IDLE_LOOP_BINARY}, false};
     char pattern[] = "/tmp/milfeda-scenes-XXXXXX";
     if (mkdtemp(pattern) == nullptr) return 1;
     bench.tempDir = pattern;
@@ -354,8 +358,6 @@ int main(int argc, char** argv) {
     }
     const std::string loadBefore = loadAverage();
 
-    std::vector<const Program*> programs = {&bench.bare};
-    for (const Program& game : options.games) programs.push_back(&game);
     // results[label][scene]
     std::map<std::string, std::map<Scene, Series>> results;
     for (int round = 0; round < options.rounds; ++round) {
@@ -363,7 +365,12 @@ int main(int argc, char** argv) {
             const Scene scene = scenes[s];
             std::fprintf(stderr, "round %d of %d: %s\n", round + 1, options.rounds, sceneName(scene));
             // Each scene's runs side by side, the bare window among them, in an order that
-            // turns every time, so drift on a shared machine falls on all alike.
+            // turns every time, so drift on a shared machine falls on all alike. The loop
+            // that only polls and sleeps, the floor of a frame that presents nothing, once a
+            // round.
+            std::vector<const Program*> programs = {&bench.bare};
+            if (scene == Scene::menu) programs.push_back(&bench.idleLoop);
+            for (const Program& game : options.games) programs.push_back(&game);
             for (std::size_t k = 0; k < programs.size(); ++k) {
                 const Program& program = *programs[(k + round + s) % programs.size()];
                 results[program.label][scene].samples.push_back(bench.run(program, scene));
@@ -374,27 +381,33 @@ int main(int argc, char** argv) {
     std::error_code ignored;
     std::filesystem::remove_all(bench.tempDir, ignored);
 
-    // The bare window is the same in every scene: all its runs make one figure.
-    Series bare;
-    for (auto& [scene, series] : results[bareLabel])
-        bare.samples.insert(bare.samples.end(), series.samples.begin(), series.samples.end());
+    // The references are the same in every scene: all their runs make one figure each.
+    auto pooled = [&](const char* label) {
+        Series all;
+        for (auto& [scene, series] : results[label])
+            all.samples.insert(all.samples.end(), series.samples.begin(), series.samples.end());
+        return all;
+    };
+    const Series bare = pooled(bareLabel);
+    const Series idleLoop = pooled(idleLoopLabel);
     const double bareTotal = bare.total();
 
     std::printf("\nScenes: CPU of the program and of the X server (ms per second of wall time), "
                 "medians of %d round(s) of %.0f s, one Xvfb, runs in turn; load average %s before, "
                 "%s after (2 shared cores).\n\n",
                 options.rounds, options.seconds, loadBefore.c_str(), loadAfter.c_str());
-    std::printf("| %-15s | %-8s | %7s | %7s | %7s | %7s | %-12s | %-4s | %10s |\n", "scene", "program",
+    std::printf("| %-15s | %-10s | %7s | %7s | %7s | %7s | %-12s | %-4s | %10s |\n", "scene", "program",
                 "program", "X", "sum", "to bare", "goal", "met", "presents/s");
-    rule({15, 8, 7, 7, 7, 7, 12, 4, 10}, {false, false, true, true, true, true, false, false, true});
+    rule({15, 10, 7, 7, 7, 7, 12, 4, 10}, {false, false, true, true, true, true, false, false, true});
     auto tableRow = [](const char* scene, const std::string& label, const Series& series,
                        double ratio, const std::string& goal, const std::string& verdict) {
-        std::printf("| %-15s | %-8s | %7s | %7s | %7s | %7s | %-12s | %-4s | %10s |\n", scene,
+        std::printf("| %-15s | %-10s | %7s | %7s | %7s | %7s | %-12s | %-4s | %10s |\n", scene,
                     label.c_str(), fixed(series.game(), 1).c_str(), fixed(series.x(), 1).c_str(),
                     fixed(series.total(), 1).c_str(), fixed(ratio, 2).c_str(), goal.c_str(),
                     verdict.c_str(), fixed(series.presentsPerS(), 1).c_str());
     };
     tableRow("any", bareLabel, bare, 1.0, "", "");
+    tableRow("any", idleLoopLabel, idleLoop, idleLoop.total() / bareTotal, "", "");
     const std::string first = options.games.front().label;
     for (const Scene scene : scenes) {
         for (const Program& game : options.games) {
@@ -416,13 +429,13 @@ int main(int argc, char** argv) {
 
     if (options.games.size() > 1) {
         std::printf("\nAgainst %s, scene by scene (program, X server, sum):\n\n", first.c_str());
-        std::printf("| %-15s | %-8s | %7s | %7s | %7s |\n", "scene", "program", "program", "X", "sum");
-        rule({15, 8, 7, 7, 7}, {false, false, true, true, true});
+        std::printf("| %-15s | %-10s | %7s | %7s | %7s |\n", "scene", "program", "program", "X", "sum");
+        rule({15, 10, 7, 7, 7}, {false, false, true, true, true});
         for (const Scene scene : scenes) {
             const Series& base = results[first][scene];
             for (std::size_t g = 1; g < options.games.size(); ++g) {
                 const Series& series = results[options.games[g].label][scene];
-                std::printf("| %-15s | %-8s | %7s | %7s | %7s |\n", sceneName(scene),
+                std::printf("| %-15s | %-10s | %7s | %7s | %7s |\n", sceneName(scene),
                             options.games[g].label.c_str(), fixed(series.game() / base.game(), 2).c_str(),
                             fixed(series.x() / base.x(), 2).c_str(),
                             fixed(series.total() / base.total(), 2).c_str());
@@ -434,21 +447,22 @@ int main(int argc, char** argv) {
                 "not (period %.3f ms; goal: median within 2 %%, p99 deviation <= 2 ms), the frame's "
                 "work median, and heap allocations a frame (X client libraries' / all others; "
                 "goal: no other):\n\n", periodMs);
-    std::printf("| %-15s | %-8s | %9s | %6s | %8s | %-4s | %7s | %13s | %4s |\n", "scene", "program",
+    std::printf("| %-15s | %-10s | %9s | %6s | %8s | %-4s | %7s | %13s | %4s |\n", "scene", "program",
                 "interval", "off", "p99 dev", "met", "work", "allocations", "good");
-    rule({15, 8, 9, 6, 8, 4, 7, 13, 4}, {false, false, true, true, true, false, true, true, true});
+    rule({15, 10, 9, 6, 8, 4, 7, 13, 4}, {false, false, true, true, true, false, true, true, true});
     auto pacingRow = [](const char* scene, const std::string& label, const Series& series) {
         const double interval = series.intervalMedian();
         const double off = 100 * std::fabs(interval / periodMs - 1);
         const double p99 = series.deviationP99();
         const std::string allocations = fixed(series.xAllocationsPerFrame(), 2) + " / " +
                                         fixed(series.otherAllocationsPerFrame(), 2);
-        std::printf("| %-15s | %-8s | %6s ms | %4s %% | %5s ms | %-4s | %4s ms | %13s | %4d |\n",
+        std::printf("| %-15s | %-10s | %6s ms | %4s %% | %5s ms | %-4s | %4s ms | %13s | %4d |\n",
                     scene, label.c_str(), fixed(interval, 3).c_str(), fixed(off, 2).c_str(),
                     fixed(p99, 2).c_str(), met(off <= 2 && p99 <= 2), fixed(series.workMedian(), 2).c_str(),
                     allocations.c_str(), series.good());
     };
     pacingRow("any", bareLabel, bare);
+    pacingRow("any", idleLoopLabel, idleLoop);
     for (const Scene scene : scenes)
         for (const Program& game : options.games)
             pacingRow(sceneName(scene), game.label, results[game.label][scene]);
