@@ -427,6 +427,8 @@ int main(int argc, char** argv) {
         }
     }
 
+    std::printf("\n(\"to bare\": the sum over the bare window's sum. The chase's goal is against %s's "
+                "sum in the same scene.)\n", first.c_str());
     if (options.games.size() > 1) {
         std::printf("\nAgainst %s, scene by scene (program, X server, sum):\n\n", first.c_str());
         std::printf("| %-15s | %-10s | %7s | %7s | %7s |\n", "scene", "program", "program", "X", "sum");
