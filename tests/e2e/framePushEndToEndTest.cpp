@@ -100,28 +100,34 @@ bool findCharacter(const Frame& f, int& x, int& y) {
     });
 }
 
-TEST_F(GameEndToEnd, EachFrameOfAChaseIsWholeWithNoTraceOfTheCharactersPath) {
+// The character moves a pixel a frame, within its clear rim; the rice ball jumps to each new
+// click, and its old place must be drawn over.
+TEST_F(GameEndToEnd, EachFrameOfAChaseIsWholeWithNoTraceOfWhereTheCharacterOrRiceBallWas) {
     ASSERT_NO_FATAL_FAILURE(launch());
     ASSERT_NO_FATAL_FAILURE(startPlaying());
     ASSERT_TRUE(waitForFrame(s, [](const Frame& f) { return characterAt(f, characterStartX, characterStartY); }));
-    // A long diagonal: both of the character's coordinates change, a pixel or less a frame.
-    constexpr int targetX = 40;
-    constexpr int targetY = 420;
-    ASSERT_TRUE(holdClickUntil(s, targetX, targetY, [](const Frame& f) { return riceBallAt(f, targetX, targetY); }));
+    // Long diagonals: both of the character's coordinates change, a pixel or less a frame.
+    struct Target {
+        int x;
+        int y;
+    };
     int startX = 0;
     int startY = 0;
+    ASSERT_TRUE(findCharacter(s.last, startX, startY));
+    for (const Target target : {Target{40, 420}, Target{420, 430}}) {
+        ASSERT_TRUE(holdClickUntil(s, target.x, target.y,
+                                   [&](const Frame& f) { return riceBallAt(f, target.x, target.y); }));
+        for (int read = 0; read < 15; ++read) {
+            ASSERT_TRUE(waitForFrame(s, [](const Frame&) { return true; }));
+            EXPECT_TRUE(wholeChaseFrame(s.last, target.x, target.y)) << "read " << read << " towards " << target.x;
+            // The column's lines change as the time goes on; between them only the backdrop.
+            if (read % 5 == 0) expectTextRows(s.last, backdropColour);
+        }
+    }
     int lastX = 0;
     int lastY = 0;
-    ASSERT_TRUE(findCharacter(s.last, startX, startY));
-    for (int read = 0; read < 30; ++read) {
-        ASSERT_TRUE(waitForFrame(s, [](const Frame&) { return true; }));
-        EXPECT_TRUE(wholeChaseFrame(s.last, targetX, targetY)) << "read " << read;
-        findCharacter(s.last, lastX, lastY);
-        // The column's lines change as the time goes on; between them only the backdrop.
-        if (read % 10 == 0) expectTextRows(s.last, backdropColour);
-    }
-    EXPECT_LT(lastX, startX - 20) << "the character hardly walked";
-    EXPECT_GT(lastY, startY + 20) << "the character hardly walked";
+    findCharacter(s.last, lastX, lastY);
+    EXPECT_GT(std::abs(lastX - startX) + std::abs(lastY - startY), 20) << "the character hardly walked";
     closeAndExpectZero();
 }
 
