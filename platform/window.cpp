@@ -13,6 +13,7 @@
 #include "platform/platform.h"
 #include "platform/sjis.h"
 #include "platform/text.h"
+#include "platform/windowPixels.h"
 
 namespace platform {
 
@@ -167,6 +168,7 @@ void handlePendingEvents() {
         }
     }
     if (endRequested()) state.closed = true;
+    if (windowPixelsWiped()) state.contentsLost = true;
     // While active the next frame draws the window anew anyway.
     if (state.contentsLost && !state.active && state.renderer != nullptr) presentLastFrameAgain();
 }
