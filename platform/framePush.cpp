@@ -117,6 +117,12 @@ bool pushFrame(bool contentsLost, bool areasAllowed) {
     return true;
 }
 
+void paintRecordedDraws() {
+    if (!paintingAsItGoes) paintRecord(drawnRecord(), nullptr);
+    startRecord(drawnRecord());
+    paintingAsItGoes = false;
+}
+
 bool redrawLastFrame() {
     const FrameRecord& record = shownRecord();
     if (record.overflowed) return false;

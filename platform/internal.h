@@ -95,6 +95,10 @@ void noteText(int x, int y, const char* sjis, Colour colour);
 // (frameRecord.h decides). Only the changed areas are painted and pushed when areasAllowed
 // (a renderer drawing into the window's surface, the picture unscaled). True when pushed.
 bool pushFrame(bool contentsLost, bool areasAllowed);
+// Paints the draws recorded since the last flip, in order, into whatever the renderer draws
+// into, and starts the record afresh: flip's painting without its decision or its present.
+// For text drawn into a plain surface, where there is no window to present (tests/text/).
+void paintRecordedDraws();
 // Draws the last frame pushed again, through the same paints; false (nothing drawn) when it
 // did not fit in its record. The caller presents.
 bool redrawLastFrame();

@@ -14,17 +14,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Each renderer: the software one the game picks under Xvfb, which pushes parts of the
-// window, and the accelerated path (on Mesa's rasteriser here), which presents whole.
-const char* const renderDrivers[] = {"", "opengl"};
-std::string rendererName(const ::testing::TestParamInfo<const char*>& info) {
-    return *info.param == '\0' ? "GamesOwnChoice" : info.param;
-}
-
-class ExposedWindow : public GameEndToEnd, public ::testing::WithParamInterface<const char*> {
+class ExposedWindow : public GameEndToEnd {
 protected:
-    ExposedWindow() { options.renderDriver = GetParam(); }
-
     // Covers the whole client area with a window of our own in a colour no picture has, until
     // the screen shows it, then takes it away: the game's window is exposed.
     void coverAndUncover() {
@@ -39,35 +30,46 @@ protected:
         letFramesPass();
         removePanel(s.x, cover);
     }
+
+    // On the menu and in play with no chase nothing changes from frame to frame, so nothing
+    // is presented but after an expose.
+    void exposeTheMenuAndThePlay() {
+        ASSERT_NO_FATAL_FAILURE(launch());
+        ASSERT_TRUE(waitForFrame(s, showsMenu)) << "the menu never showed";
+        movePointer(s.x, 600, 300);
+        letFramesPass();
+        ASSERT_NO_FATAL_FAILURE(coverAndUncover());
+        EXPECT_TRUE(waitForFrame(s, [](const Frame& f) {
+            return frameMatches(f, 0, 0, clientWidth, clientHeight, screenOver(menuColour));
+        }, 2s)) << "the uncovered menu: "
+                << frameMatches(s.last, 0, 0, clientWidth, clientHeight, screenOver(menuColour)).message();
+
+        ASSERT_TRUE(holdKeyUntil(s, XK_space, showsField)) << "a key did not start play";
+        ASSERT_TRUE(waitForFrame(s, [](const Frame& f) {
+            return characterAt(f, characterStartX, characterStartY) && showsText(f);
+        }));
+        letFramesPass();
+        ASSERT_TRUE(waitForFrame(s, [](const Frame&) { return true; }));
+        const Frame still = s.last;
+        ASSERT_NO_FATAL_FAILURE(coverAndUncover());
+        EXPECT_TRUE(waitForFrame(s, [&](const Frame& f) { return f.pixels == still.pixels; }, 2s))
+            << "the uncovered field: "
+            << frameMatches(s.last, 0, 0, clientWidth, clientHeight, [&](int x, int y) { return still.at(x, y); })
+                   .message();
+        closeAndExpectZero();
+    }
 };
 
-// On the menu and in play with no chase nothing changes from frame to frame, so nothing is
-// presented but after an expose.
-TEST_P(ExposedWindow, ShowsTheStillScreenAgainOnTheMenuAndInPlay) {
-    ASSERT_NO_FATAL_FAILURE(launch());
-    ASSERT_TRUE(waitForFrame(s, showsMenu)) << "the menu never showed";
-    movePointer(s.x, 600, 300);
-    letFramesPass();
-    ASSERT_NO_FATAL_FAILURE(coverAndUncover());
-    EXPECT_TRUE(waitForFrame(s, [](const Frame& f) {
-        return frameMatches(f, 0, 0, clientWidth, clientHeight, screenOver(menuColour));
-    }, 2s)) << "the uncovered menu: " << frameMatches(s.last, 0, 0, clientWidth, clientHeight, screenOver(menuColour)).message();
+// The accelerated path (on Mesa's rasteriser here), which presents whole frames; the software
+// renderer the game picks under Xvfb pushes parts of the window.
+class ExposedWindowOpenGl : public ExposedWindow {
+protected:
+    ExposedWindowOpenGl() { options.renderDriver = "opengl"; }
+};
 
-    ASSERT_TRUE(holdKeyUntil(s, XK_space, showsField)) << "a key did not start play";
-    ASSERT_TRUE(waitForFrame(s, [](const Frame& f) {
-        return characterAt(f, characterStartX, characterStartY) && showsText(f);
-    }));
-    letFramesPass();
-    ASSERT_TRUE(waitForFrame(s, [](const Frame&) { return true; }));
-    const Frame still = s.last;
-    ASSERT_NO_FATAL_FAILURE(coverAndUncover());
-    EXPECT_TRUE(waitForFrame(s, [&](const Frame& f) { return f.pixels == still.pixels; }, 2s))
-        << "the uncovered field: " << frameMatches(s.last, 0, 0, clientWidth, clientHeight,
-                                                   [&](int x, int y) { return still.at(x, y); }).message();
-    closeAndExpectZero();
-}
+TEST_F(ExposedWindow, ShowsTheStillScreenAgainOnTheMenuAndInPlay) { exposeTheMenuAndThePlay(); }
 
-INSTANTIATE_TEST_SUITE_P(Renderers, ExposedWindow, ::testing::ValuesIn(renderDrivers), rendererName);
+TEST_F(ExposedWindowOpenGl, ShowsTheStillScreenAgainOnTheMenuAndInPlay) { exposeTheMenuAndThePlay(); }
 
 // The character's place, found by the top-left of its opaque core; false when none shows.
 bool findCharacter(const Frame& f, int& x, int& y) {
@@ -111,23 +113,26 @@ TEST_F(GameEndToEnd, EachFrameOfAChaseIsWholeWithNoTraceOfWhereTheCharacterOrRic
         int x;
         int y;
     };
-    int startX = 0;
-    int startY = 0;
-    ASSERT_TRUE(findCharacter(s.last, startX, startY));
     for (const Target target : {Target{40, 420}, Target{420, 430}}) {
         ASSERT_TRUE(holdClickUntil(s, target.x, target.y,
                                    [&](const Frame& f) { return riceBallAt(f, target.x, target.y); }));
-        for (int read = 0; read < 15; ++read) {
+        int startX = 0;
+        int startY = 0;
+        ASSERT_TRUE(findCharacter(s.last, startX, startY));
+        // Every frame read until the character has come 30 px on this way, ten at the least.
+        const auto deadline = Clock::now() + patience;
+        for (int read = 0;; ++read) {
             ASSERT_TRUE(waitForFrame(s, [](const Frame&) { return true; }));
-            EXPECT_TRUE(wholeChaseFrame(s.last, target.x, target.y)) << "read " << read << " towards " << target.x;
+            ASSERT_TRUE(wholeChaseFrame(s.last, target.x, target.y)) << "read " << read << " towards " << target.x;
             // The column's lines change as the time goes on; between them only the backdrop.
             if (read % 5 == 0) expectTextRows(s.last, backdropColour);
+            int x = 0;
+            int y = 0;
+            findCharacter(s.last, x, y);
+            if (read >= 10 && std::abs(x - startX) + std::abs(y - startY) >= 30) break;
+            ASSERT_LT(Clock::now(), deadline) << "the character hardly walked towards " << target.x;
         }
     }
-    int lastX = 0;
-    int lastY = 0;
-    findCharacter(s.last, lastX, lastY);
-    EXPECT_GT(std::abs(lastX - startX) + std::abs(lastY - startY), 20) << "the character hardly walked";
     closeAndExpectZero();
 }
 
