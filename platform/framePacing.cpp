@@ -1,4 +1,4 @@
-// Frame pacing arithmetic for flip: the deadline grid and the vsync watch.
+// Frame pacing arithmetic for flip: the deadline grid, the vsync watch, and the two together.
 #include "platform/framePacing.h"
 
 namespace platform {
@@ -34,6 +34,21 @@ bool presentsOutrunDisplay(PresentWatch& watch, std::int64_t nowNs, std::int64_t
     // 3 % leaves room for a rate rounded to whole hertz, and still catches an imitation of
     // vsync that sleeps 16 ms (62.5 frames a second against 60).
     return elapsed * 100 < periodNs * windowFrames * 97;
+}
+
+std::int64_t paceFrame(FramePacer& pacer, bool presented, std::int64_t nowNs) {
+    if (pacer.vsyncPaces && presented) {
+        if (!presentsOutrunDisplay(pacer.watch, nowNs, pacer.grid.periodNs)) {
+            nextFrameDeadline(pacer.grid, nowNs);
+            return nowNs;
+        }
+        // Vsync was granted but presents do not wait: the clock paces from here on.
+        pacer.vsyncPaces = false;
+    } else if (pacer.vsyncPaces) {
+        // Only presents one after another tell how fast the display takes them.
+        pacer.watch = PresentWatch{};
+    }
+    return nextFrameDeadline(pacer.grid, nowNs);
 }
 
 }  // namespace platform

@@ -34,4 +34,18 @@ struct PresentWatch {
 // presents running more than 3 % faster than the refresh rate.
 bool presentsOutrunDisplay(PresentWatch& watch, std::int64_t nowNs, std::int64_t periodNs);
 
+// Flip's pacing state: the grid, the watch, and whether presenting waits for the display.
+struct FramePacer {
+    FrameGrid grid;
+    PresentWatch watch;
+    bool vsyncPaces = false;
+};
+
+// Called by flip once per frame, after it presented the frame or found it unchanged and
+// presented nothing. Returns the time to sleep until (at or before nowNs: no sleep). While
+// presents wait for the display the grid follows them and a present needs no sleep; a frame
+// not presented waited for nothing, so it sleeps to the grid the presents keep. A watch that
+// finds presents outrunning the display hands pacing to the clock for good.
+std::int64_t paceFrame(FramePacer& pacer, bool presented, std::int64_t nowNs);
+
 }  // namespace platform

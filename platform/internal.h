@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include "platform/frameRecord.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -21,6 +22,8 @@ bool windowActive();
 void handlePendingEvents();
 // Fills the back buffer with black, as clearBackBuffer does, without recording it.
 int paintClear();
+// Fills an area of the back buffer with black: the clear of a frame drawn in areas.
+void paintBlack(const Area& area);
 // The window's pointer coordinates turned into the game's pixels: unchanged while the window
 // has the game's size, scaled back while the picture is scaled to fit it (full screen).
 void windowToGamePixels(int& x, int& y);
@@ -43,6 +46,9 @@ RendererKind chooseRenderer();
 SDL_Renderer* createRenderer(SDL_Window* window, RendererKind kind);
 // True when presenting waits for the display's refresh, so flip need not sleep.
 bool presentWaitsForVsync(SDL_Renderer* renderer);
+// True for SDL's software renderer, which draws straight into the window's surface: what it
+// drew stays there, and SDL_UpdateWindowSurfaceRects can push part of it.
+bool drawsIntoWindowSurface(SDL_Renderer* renderer);
 // False for SDL's fallbacks without a display: a game nobody can see has failed to start.
 bool driverShowsWindows(const char* driver);
 // Creates a hidden OpenGL window and asks OpenGL who draws: false for a software rasteriser
@@ -74,18 +80,27 @@ void closeAllPads();
 void releasePictures();
 // Draws a picture as drawPicture does, without recording it.
 int paintPicture(int x, int y, GraphicHandle handle, int useAlpha);
+// All that drawing the picture at (x, y) covers; empty for no picture.
+Area pictureArea(int x, int y, GraphicHandle handle);
 
-// --- frameRecord.cpp: what the last frame drew -------------------------------------------
+// --- framePush.cpp: what the frame draws, and what flip pushes -----------------------------
 
-// Called by clearBackBuffer, drawPicture and drawText (after cutting its text) for each draw.
-// No allocation: a frame with more draws than the record holds is never drawn again.
-void recordClear();
-void recordPicture(int x, int y, GraphicHandle handle, int useAlpha);
-void recordText(int x, int y, const char* sjis, Colour colour);
-// Called by flip once presented: the frame drawn becomes the one redrawLastFrame draws.
-void framePresented();
-// Draws the last frame presented again, through the same paints; false (nothing drawn) when
-// it did not fit in its record. The caller presents.
+// Called by clearBackBuffer, drawPicture and drawText (after cutting its text) for each draw:
+// the draw is recorded, to be painted at flip. No allocation: a frame with more draws than
+// the record holds is painted as it goes instead, and pushed whole.
+void noteClear();
+void notePicture(int x, int y, GraphicHandle handle, int useAlpha);
+void noteText(int x, int y, const char* sjis, Colour colour);
+// Called by flip: paints and pushes the frame recorded unless the window already shows it
+// (frameRecord.h decides). Only the changed areas are painted and pushed when areasAllowed
+// (a renderer drawing into the window's surface, the picture unscaled). True when pushed.
+bool pushFrame(bool contentsLost, bool areasAllowed);
+// Paints the draws recorded since the last flip, in order, into whatever the renderer draws
+// into, and starts the record afresh: flip's painting without its decision or its present.
+// For text drawn into a plain surface, where there is no window to present (tests/text/).
+void paintRecordedDraws();
+// Draws the last frame pushed again, through the same paints; false (nothing drawn) when it
+// did not fit in its record. The caller presents.
 bool redrawLastFrame();
 // Called by end(): no frame is left to draw again.
 void forgetFrames();

@@ -1,4 +1,4 @@
-// Pictures: PNG files turned into textures once, drawn whole each frame.
+// Pictures: PNG files turned into textures once, drawn whole whenever a frame is painted.
 #include <SDL.h>
 
 #include "platform/internal.h"
@@ -72,8 +72,13 @@ GraphicHandle loadPicture(const char* sjisPath) {
 }
 
 int drawPicture(int x, int y, GraphicHandle handle, int useAlpha) {
-    recordPicture(x, y, handle, useAlpha);
-    return paintPicture(x, y, handle, useAlpha);
+    notePicture(x, y, handle, useAlpha);
+    return pictureAt(handle) != nullptr && gameRenderer() != nullptr ? 0 : -1;
+}
+
+Area pictureArea(int x, int y, GraphicHandle handle) {
+    const Picture* picture = pictureAt(handle);
+    return picture != nullptr ? Area{x, y, picture->width, picture->height} : Area{x, y, 0, 0};
 }
 
 int paintPicture(int x, int y, GraphicHandle handle, int useAlpha) {

@@ -42,7 +42,8 @@ Colour colourFromRgb(int red, int green, int blue);
 int processMessages();
 // Fills the back buffer with black.
 int clearBackBuffer();
-// Presents the back buffer and waits for the next refresh, so one call = one frame.
+// Presents the back buffer and waits for the next refresh, so one call = one frame. A frame
+// drawn exactly as the one on screen is not presented (nor drawn), yet waits the same.
 int flip();
 
 // Loads a PNG; the path is Shift-JIS bytes relative to the working directory.

@@ -72,6 +72,12 @@ bool presentWaitsForVsync(SDL_Renderer* renderer) {
            (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
 }
 
+bool drawsIntoWindowSurface(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
+    return (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
 bool driverShowsWindows(const char* driver) {
     if (driver == nullptr) return false;
     for (const char* invisible : {"offscreen", "dummy", "evdev"})

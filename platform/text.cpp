@@ -291,6 +291,18 @@ LineSlot* slotFor(int x, int y) {
     return chosen;
 }
 
+// The slot for (x, y) holding sjis composed; null when there is no face, no slot, or the
+// bytes are not valid Shift-JIS.
+LineSlot* lineFor(int x, int y, const char* sjis) {
+    if (!text.font) return nullptr;
+    LineSlot* slot = slotFor(x, y);
+    if (!slot) return nullptr;
+    slot->lastUse = ++text.drawCount;
+    // Unchanged text is the common case: no conversion, no glyph work.
+    if (!slot->composed || std::strcmp(slot->sjis, sjis) != 0) composeLine(*slot, sjis);
+    return slot->drawable ? slot : nullptr;
+}
+
 bool isLeadByte(unsigned char byte) {
     return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
 }
@@ -359,18 +371,14 @@ int drawText(int x, int y, const char* sjisText, Colour colour, Colour /*edgeCol
     if (!text.font || !sjisText) return -1;
     char sjis[sjisBufferSize];
     cutSjis(sjisText, sjis);
-    recordText(x, y, sjis, colour);
-    return paintText(x, y, sjis, colour);
+    noteText(x, y, sjis, colour);
+    // Composed now for the answer; painting it at flip finds it ready.
+    return lineFor(x, y, sjis) != nullptr ? 0 : -1;
 }
 
 int paintText(int x, int y, const char* sjis, Colour colour) {
-    if (!text.font) return -1;
-    LineSlot* slot = slotFor(x, y);
+    LineSlot* slot = lineFor(x, y, sjis);
     if (!slot) return -1;
-    slot->lastUse = ++text.drawCount;
-    // Unchanged text is the common case: no conversion, no glyph work, one copy.
-    if (!slot->composed || std::strcmp(slot->sjis, sjis) != 0) composeLine(*slot, sjis);
-    if (!slot->drawable) return -1;
     if (slot->colour != colour) {
         SDL_SetTextureColorMod(slot->texture, (colour >> 16) & 0xFF, (colour >> 8) & 0xFF,
                                colour & 0xFF);
@@ -381,6 +389,13 @@ int paintText(int x, int y, const char* sjis, Colour colour) {
     // The texture's row margin is the line's top, which goes to y.
     const SDL_Rect target{x, y + inked.y - text.margin, inked.w, inked.h};
     return SDL_RenderCopy(text.renderer, slot->texture, &inked, &target) == 0 ? 0 : -1;
+}
+
+Area textArea(int x, int y) {
+    if (!text.font) return Area{x, y, 0, 0};
+    // The ink never reaches left of x (a line reaching back is moved right) nor past the
+    // texture's rows and width.
+    return Area{x, y - text.margin, lineWidthMax, text.lineRoom};
 }
 
 int drawFormattedText(int x, int y, Colour colour, const char* sjisFormat, ...) {

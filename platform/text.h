@@ -1,6 +1,7 @@
 // 16 px Japanese text for drawText, drawn from textures cached by the renderer.
 #pragma once
 
+#include "platform/frameRecord.h"
 #include "platform/platform.h"
 
 struct SDL_Renderer;
@@ -19,5 +20,8 @@ bool textOpenFace(SDL_Renderer* renderer, const char* path, int faceIndex);
 
 // Draws text already cut to length as drawText does, without recording it.
 int paintText(int x, int y, const char* sjis, Colour colour);
+// All that drawing a line at (x, y) may cover, whatever its text: from x to the line
+// texture's width, the line's rows with their margins. Empty without a face.
+Area textArea(int x, int y);
 
 }  // namespace platform

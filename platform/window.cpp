@@ -13,6 +13,7 @@
 #include "platform/platform.h"
 #include "platform/sjis.h"
 #include "platform/text.h"
+#include "platform/windowPixels.h"
 
 namespace platform {
 
@@ -31,17 +32,18 @@ struct WindowState {
     SDL_Renderer* renderer = nullptr;
     bool active = true;  // from the start: no focus event need arrive first
     bool closed = false;
-    bool vsyncPaces = false;  // presenting waits for the display, so flip need not sleep
-    // The window's contents may be gone (exposed, restored, resized) and nothing has been
-    // presented since.
-    bool contentsLost = false;
+    // The window's contents may be gone (exposed, restored, resized, the device lost) and
+    // nothing has been presented since; true before the first frame.
+    bool contentsLost = true;
+    // The renderer draws into the window's own surface, which keeps each frame and can be
+    // pushed in parts (SDL's software renderer).
+    bool drawsIntoWindowSurface = false;
     // Where the game's picture lies in the window: drawing in the renderer's pixels, the
     // pointer in the window's. Only when scaled is anything mapped.
     PictureFit drawFit;
     PictureFit pointerFit;
     bool scaled = false;
-    FrameGrid grid;
-    PresentWatch presentWatch;
+    FramePacer pacer;
 };
 
 WindowState state;
@@ -54,8 +56,8 @@ int displayRefreshRate() {
 }
 
 void resetPacing() {
-    state.grid = FrameGrid{refreshPeriodNs(displayRefreshRate()), 0};
-    state.presentWatch = PresentWatch{};
+    state.pacer.grid = FrameGrid{refreshPeriodNs(displayRefreshRate()), 0};
+    state.pacer.watch = PresentWatch{};
 }
 
 // Sets where the game's picture goes in the window. The game's own size draws as it is;
@@ -152,6 +154,11 @@ void handlePendingEvents() {
         case SDL_WINDOWEVENT:
             handleWindowEvent(event.window);
             break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            // Direct3D lost its device or its targets' contents (Windows).
+            state.contentsLost = true;
+            break;
         case SDL_JOYDEVICEADDED:
         case SDL_JOYDEVICEREMOVED:
             notePadDevice(event.jdevice);
@@ -161,6 +168,7 @@ void handlePendingEvents() {
         }
     }
     if (endRequested()) state.closed = true;
+    if (windowPixelsWiped()) state.contentsLost = true;
     // While active the next frame draws the window anew anyway.
     if (state.contentsLost && !state.active && state.renderer != nullptr) presentLastFrameAgain();
 }
@@ -274,8 +282,9 @@ int init() {
     SDL_ShowCursor(state.cursorVisible ? SDL_ENABLE : SDL_DISABLE);
     state.active = true;
     state.closed = false;
-    state.contentsLost = false;
-    state.vsyncPaces = presentWaitsForVsync(state.renderer);
+    state.contentsLost = true;
+    state.drawsIntoWindowSurface = drawsIntoWindowSurface(state.renderer);
+    state.pacer.vsyncPaces = presentWaitsForVsync(state.renderer);
     resetPacing();
     // Without a face the text simply draws nothing; the game still runs.
     textOpen(state.renderer);
@@ -313,8 +322,8 @@ int processMessages() {
 }
 
 int clearBackBuffer() {
-    recordClear();
-    return paintClear();
+    noteClear();
+    return state.renderer != nullptr ? 0 : -1;
 }
 
 int paintClear() {
@@ -323,18 +332,18 @@ int paintClear() {
     return SDL_RenderClear(state.renderer) == 0 ? 0 : -1;
 }
 
+void paintBlack(const Area& area) {
+    const SDL_Rect rect{area.x, area.y, area.width, area.height};
+    SDL_SetRenderDrawColor(state.renderer, 0, 0, 0, 255);
+    SDL_RenderFillRect(state.renderer, &rect);
+}
+
 int flip() {
     if (state.renderer == nullptr) return -1;
-    SDL_RenderPresent(state.renderer);
-    framePresented();
-    state.contentsLost = false;
-    const std::int64_t now = monotonicNs();
-    if (state.vsyncPaces) {
-        if (!presentsOutrunDisplay(state.presentWatch, now, state.grid.periodNs)) return 0;
-        // Vsync was granted but presents do not wait: the clock paces from here on.
-        state.vsyncPaces = false;
-    }
-    sleepUntilNs(nextFrameDeadline(state.grid, now));
+    // In parts only while the window's pixels are the game's own, unscaled.
+    const bool presented = pushFrame(state.contentsLost, state.drawsIntoWindowSurface && !state.scaled);
+    if (presented) state.contentsLost = false;
+    sleepUntilNs(paceFrame(state.pacer, presented, monotonicNs()));
     return 0;
 }
 

@@ -7,8 +7,9 @@ set -euo pipefail
 packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev libpng-dev
           libfontconfig-dev libx11-dev fonts-ipafont-gothic file dpkg-dev)
 if [[ "${1:-}" == "--tests" ]]; then
-    # openbox: the window manager some end-to-end tests run the game under.
-    packages+=(googletest libgtest-dev libbenchmark-dev xvfb libxtst-dev openbox
+    # openbox: the window manager some end-to-end tests run the game under. libxdamage-dev:
+    # an end-to-end test watches the game's window for drawing through X's DAMAGE extension.
+    packages+=(googletest libgtest-dev libbenchmark-dev xvfb libxtst-dev libxdamage-dev openbox
                valgrind desktop-file-utils lintian appstream git)
     # The fuzzer: a clang and the runtime of that same version (libFuzzer and the sanitizers
     # live in the runtime); scripts/fuzz.sh calls clang++-14 by name.

@@ -11,7 +11,11 @@ void resetFake() { fake = FakePlatform{}; }
 
 namespace platform {
 
-int setGraphicsMode(int, int, int, int) { return 0; }
+int setGraphicsMode(int width, int height, int, int) {
+    fake.width = width;
+    fake.height = height;
+    return 0;
+}
 int ChangeWindowMode(int) { return 0; }
 int setLogOutput(int) { return 0; }
 int setWindowTitle(const char* sjisTitle) {
@@ -37,10 +41,19 @@ int clearBackBuffer() {
     ++fake.clears;
     fake.pictures.clear();
     fake.texts.clear();
+    recordClear(fake.drawn, Area{0, 0, fake.width, fake.height});
     return 0;
 }
 int flip() {
     ++fake.flips;
+    fake.lastPlan = planFrame(fake.shown, fake.drawn, fake.contentsLost, fake.areasAllowed,
+                              fake.width, fake.height);
+    if (fake.lastPlan.push != FramePush::nothing) {
+        ++fake.presents;
+        fake.contentsLost = false;
+        fake.shown = fake.drawn;
+    }
+    startRecord(fake.drawn);
     return 0;
 }
 
@@ -51,11 +64,16 @@ GraphicHandle loadPicture(const char* sjisPath) {
 }
 int drawPicture(int x, int y, GraphicHandle handle, int useAlpha) {
     fake.pictures.push_back({x, y, handle, useAlpha});
-    return 0;
+    const int slot = handle - firstFakeHandle;
+    const bool loaded = slot >= 0 && slot < static_cast<int>(fake.loadedPaths.size()) && slot < 6;
+    const Area area = loaded ? Area{x, y, fake.pictureWidths[slot], fake.pictureHeights[slot]} : Area{x, y, 0, 0};
+    recordPicture(fake.drawn, x, y, handle, useAlpha, area);
+    return loaded ? 0 : -1;
 }
 
 int drawText(int x, int y, const char* sjisText, Colour colour, Colour) {
     fake.texts.push_back({x, y, sjisText, colour});
+    recordText(fake.drawn, x, y, sjisText, colour, Area{x, y - fakeTextMargin, fake.width, fakeTextRows});
     return 0;
 }
 int drawFormattedText(int x, int y, Colour colour, const char* sjisFormat, ...) {

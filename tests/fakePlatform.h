@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/frameRecord.h"
 #include "platform/platform.h"
 
 struct PictureDraw {
@@ -34,6 +35,14 @@ struct FakePlatform {
     int pointerX = 0;
     int pointerY = 0;
     int clockMs = 0;
+    // The window lost its contents (an expose) before the next flip, which clears it.
+    bool contentsLost = false;
+    // The renderer can push part of the window (the software renderer, unscaled).
+    bool areasAllowed = true;
+    // Each picture's size, by load order: as the end-to-end tests' pictures (character, rice
+    // ball, field, backdrop, menu, quit).
+    int pictureWidths[6] = {40, 24, 470, 640, 470, 470};
+    int pictureHeights[6] = {40, 24, 470, 480, 470, 470};
 
     // Outputs, recorded.
     std::vector<std::string> loadedPaths;
@@ -42,6 +51,14 @@ struct FakePlatform {
     int messageCalls = 0;
     int clears = 0;
     int flips = 0;
+    // What flip decided, through the platform's own frame records: frames presented, and
+    // the last flip's plan.
+    int presents = 0;
+    platform::FramePlan lastPlan{};
+    platform::FrameRecord shown{};
+    platform::FrameRecord drawn{};
+    int width = 0;  // as setGraphicsMode set it
+    int height = 0;
     int ends = 0;
     int anyInputSources = 0;
     std::string title;
@@ -53,3 +70,7 @@ void resetFake();
 
 // Handles the fake gives the six pictures, in load order, when they load.
 constexpr platform::GraphicHandle firstFakeHandle = 100;
+// All a text line at (x, y) may cover, as the real text drawing reports it: from x to the
+// window's right edge, the line's rows with a margin above and below.
+constexpr int fakeTextMargin = 4;
+constexpr int fakeTextRows = 24;

@@ -14,5 +14,6 @@ set(milfedaTargetSources
   ${CMAKE_CURRENT_LIST_DIR}/japaneseFace.cpp
   ${CMAKE_CURRENT_LIST_DIR}/legacyTitle.cpp
   ${PROJECT_SOURCE_DIR}/platform/globalPointer.cpp
+  ${PROJECT_SOURCE_DIR}/platform/windowPixelsKept.cpp
   ${CMAKE_CURRENT_LIST_DIR}/rendererProbe.cpp)
 set(milfedaTargetLibraries PkgConfig::FONTCONFIG PkgConfig::X11)

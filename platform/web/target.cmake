@@ -27,7 +27,8 @@ set(milfedaTargetSources
   ${CMAKE_CURRENT_LIST_DIR}/japaneseFace.cpp
   ${CMAKE_CURRENT_LIST_DIR}/legacyTitle.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pointer.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/rendererProbe.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/rendererProbe.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/windowPixels.cpp)
 set(milfedaTargetLibraries)
 set(milfedaTargetMain ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
 

@@ -36,6 +36,7 @@ set(milfedaTargetSources
   ${CMAKE_CURRENT_LIST_DIR}/japaneseFace.cpp
   ${CMAKE_CURRENT_LIST_DIR}/legacyTitle.cpp
   ${PROJECT_SOURCE_DIR}/platform/globalPointer.cpp
+  ${PROJECT_SOURCE_DIR}/platform/windowPixelsKept.cpp
   ${CMAKE_CURRENT_LIST_DIR}/rendererProbe.cpp
   ${CMAKE_CURRENT_LIST_DIR}/displayAdapter.cpp)
 # winmm for the 1 ms timer tick; shell32, ole32 and uuid for the fonts folder.

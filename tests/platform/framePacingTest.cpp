@@ -117,3 +117,46 @@ TEST(FramePacing, PresentsThatDoNotWaitAreNoticedWithinASecond) {
 }
 
 }  // namespace
+
+// Presents that wait for the display (vsync) wake on its refreshes; the frames with nothing
+// new present nothing, so they wait for nothing and must sleep to the same refreshes.
+TEST(FramePacing, UnderVsyncFramesNotPresentedSleepToTheGridThePresentsKeep) {
+    platform::FramePacer pacer{FrameGrid{period, 0}, {}, true};
+    constexpr std::int64_t work = 2000000;
+    std::int64_t refresh = start;
+    std::int64_t now = start;
+    // Presented frames: the present itself returns at the refresh; nothing to sleep.
+    for (int frame = 0; frame < 3; ++frame) {
+        refresh += period;
+        now = refresh + 100000;
+        EXPECT_LE(platform::paceFrame(pacer, true, now), now) << frame;
+    }
+    // Frames presenting nothing end early, and sleep to the next refresh's place on the grid.
+    for (int frame = 0; frame < 120; ++frame) {
+        now += work;
+        const std::int64_t deadline = platform::paceFrame(pacer, false, now);
+        refresh += period;
+        ASSERT_EQ(deadline, refresh + 100000) << frame;
+        now = deadline;
+    }
+    EXPECT_TRUE(pacer.vsyncPaces) << "frames not presented say nothing about the display";
+    // Presenting again, at the display's pace: vsync still paces.
+    for (int frame = 0; frame < 120; ++frame) {
+        refresh += period;
+        now = refresh + 100000;
+        EXPECT_LE(platform::paceFrame(pacer, true, now), now) << frame;
+    }
+    EXPECT_TRUE(pacer.vsyncPaces);
+}
+
+TEST(FramePacing, PresentsThatDoNotWaitHandPacingToTheClockForGood) {
+    platform::FramePacer pacer{FrameGrid{period, 0}, {}, true};
+    std::int64_t now = start;
+    for (int frame = 0; frame < 61; ++frame) {
+        now += 1000000;  // a present that returns at once
+        platform::paceFrame(pacer, true, now);
+    }
+    EXPECT_FALSE(pacer.vsyncPaces);
+    now += 1000000;
+    EXPECT_GT(platform::paceFrame(pacer, true, now), now) << "the clock now paces";
+}

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "game/hud.h"
+#include "platform/internal.h"
 #include "platform/platform.h"
 #include "platform/text.h"
 
@@ -67,6 +68,8 @@ void drawColumn(SDL_Renderer* renderer, int elapsedTenths, int level, int bestTe
     platform::drawText(480, 165, hudText::levelLabel, white, 0);
     platform::drawFormattedText(480, 185, white, hudText::levelFormat, bestLevel);
     platform::drawText(480, 455, hudText::quitHint, white, 0);
+    // The draws are recorded; flip would paint them, and here there is no window to flip.
+    platform::paintRecordedDraws();
     SDL_RenderFlush(renderer);
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/hud.h"
+#include "platform/internal.h"
 #include "platform/japaneseFace.h"
 #include "platform/platform.h"
 #include "platform/sjis.h"
@@ -69,7 +70,10 @@ protected:
         if (target) SDL_FreeSurface(target);
     }
 
+    // drawText records its text for flip to paint; with no window to flip, the fixture paints
+    // what was drawn before it clears or reads the canvas.
     void clear() {
+        platform::paintRecordedDraws();
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
     }
@@ -79,6 +83,7 @@ protected:
         return row[x] & 0xFFFFFF;
     }
     Pixels crop(int x, int y, int width, int height) {
+        platform::paintRecordedDraws();
         SDL_RenderFlush(renderer);
         Pixels out{width, height, {}};
         for (int row = y; row < y + height; ++row) {
@@ -89,6 +94,7 @@ protected:
     }
     // The smallest box holding every lit pixel; right < 0 when nothing is lit.
     Box ink() {
+        platform::paintRecordedDraws();
         SDL_RenderFlush(renderer);
         Box box{INT_MAX, INT_MAX, -1, -1};
         for (int y = 0; y < canvasHeight; ++y) {

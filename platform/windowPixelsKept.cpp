@@ -1,0 +1,9 @@
+// On the desktop targets every loss of the window's pixels comes as an event (expose, resize,
+// a lost device), which window.cpp handles. Listed by the posix and windows targets.
+#include "platform/windowPixels.h"
+
+namespace platform {
+
+bool windowPixelsWiped() { return false; }
+
+}  // namespace platform
