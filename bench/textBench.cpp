@@ -9,6 +9,7 @@
 #include <string>
 
 #include "game/hud.h"
+#include "platform/internal.h"
 #include "platform/japaneseFace.h"
 #include "platform/platform.h"
 #include "platform/sjis.h"
@@ -85,6 +86,8 @@ void cachedFrames(benchmark::State& state, bool allChanging) {
         platform::drawText(columnX, bestLevelLabelY, hudText::levelLabel, white, 0);
         platform::drawFormattedText(columnX, bestLevelY, white, hudText::levelFormat, v.bestLevel);
         platform::drawText(columnX, quitHintY, hudText::quitHint, white, 0);
+        // The draws are only recorded; a window's flip would paint them, so paint them here.
+        platform::paintRecordedDraws();
         SDL_RenderFlush(canvas.renderer);
     }
     platform::textClose();
