@@ -18,3 +18,11 @@ inline double percentile(std::vector<double> values, double fraction) {
     std::sort(values.begin(), values.end());
     return values[static_cast<std::size_t>(fraction * (values.size() - 1) + 0.5)];
 }
+
+// How far the frame intervals stray from the period: the value at fraction of the deviations.
+inline double periodDeviation(const std::vector<double>& intervalsMs, double periodMs, double fraction) {
+    std::vector<double> deviations;
+    deviations.reserve(intervalsMs.size());
+    for (double interval : intervalsMs) deviations.push_back(std::fabs(interval - periodMs));
+    return percentile(deviations, fraction);
+}

@@ -250,11 +250,7 @@ struct Series {
         return median(pick([](const Sample& s) { return median(s.window.intervalsMs); }));
     }
     double deviationP99() const {
-        return median(pick([](const Sample& s) {
-            std::vector<double> deviations;
-            for (double v : s.window.intervalsMs) deviations.push_back(std::fabs(v - periodMs));
-            return percentile(deviations, 0.99);
-        }));
+        return median(pick([](const Sample& s) { return periodDeviation(s.window.intervalsMs, periodMs, 0.99); }));
     }
     double workMedian() const {
         return median(pick([](const Sample& s) { return median(s.window.workMs); }));

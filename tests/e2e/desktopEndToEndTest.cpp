@@ -129,18 +129,7 @@ TEST_P(InactiveWindow, CoveredAndUncoveredShowsItsLastFrameAgain) {
     ASSERT_NO_FATAL_FAILURE(makeGameInactive());
     const Frame still = s.last;
 
-    // Another window over the whole client area, in a colour no picture has, then gone.
-    int left = 0;
-    int top = 0;
-    windowPlace(s.x, left, top);
-    constexpr Rgb coverColour{250, 250, 250};
-    Window cover = showPanel(s.x, left, top, clientWidth, clientHeight, coverColour);
-    // Read from the screen: a covered window reads back black.
-    const auto deadline = Clock::now() + patience;
-    while (screenPixel(s.x, left + 320, top + 240) != coverColour)
-        ASSERT_LT(Clock::now(), deadline) << "the cover never showed over the game";
-    letFramesPass();
-    removePanel(s.x, cover);
+    ASSERT_NO_FATAL_FAILURE(coverAndUncover());
     const auto uncovered = Clock::now();
     const bool restored = waitForFrame(s, [&](const Frame& f) { return f.pixels == still.pixels; }, 2s);
     const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - uncovered);

@@ -178,6 +178,22 @@ protected:
         ASSERT_TRUE(holdKeyUntil(s, XK_space, showsField)) << "a key did not start play";
     }
 
+    // Covers the whole client area with a window of our own in a colour no picture has, until
+    // the screen shows it, then takes it away: the game's window is exposed.
+    void coverAndUncover() {
+        int left = 0;
+        int top = 0;
+        windowPlace(s.x, left, top);
+        constexpr Rgb coverColour{250, 250, 250};
+        Window cover = showPanel(s.x, left, top, clientWidth, clientHeight, coverColour);
+        // Read from the screen: a covered window reads back black.
+        const auto deadline = std::chrono::steady_clock::now() + patience;
+        while (screenPixel(s.x, left + 320, top + 240) != coverColour)
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the cover never showed over the game";
+        letFramesPass();
+        removePanel(s.x, cover);
+    }
+
     void expectExit(int status, std::chrono::milliseconds timeout = patience) {
         std::optional<int> got = waitForExit(s.game, timeout);
         ASSERT_TRUE(got.has_value()) << "the game did not exit in time and was killed";

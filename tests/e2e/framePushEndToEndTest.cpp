@@ -16,21 +16,6 @@ using Clock = std::chrono::steady_clock;
 
 class ExposedWindow : public GameEndToEnd {
 protected:
-    // Covers the whole client area with a window of our own in a colour no picture has, until
-    // the screen shows it, then takes it away: the game's window is exposed.
-    void coverAndUncover() {
-        int left = 0;
-        int top = 0;
-        windowPlace(s.x, left, top);
-        constexpr Rgb coverColour{250, 250, 250};
-        Window cover = showPanel(s.x, left, top, clientWidth, clientHeight, coverColour);
-        const auto deadline = Clock::now() + patience;
-        while (screenPixel(s.x, left + 320, top + 240) != coverColour)
-            ASSERT_LT(Clock::now(), deadline) << "the cover never showed over the game";
-        letFramesPass();
-        removePanel(s.x, cover);
-    }
-
     // On the menu and in play with no chase nothing changes from frame to frame, so nothing
     // is presented but after an expose.
     void exposeTheMenuAndThePlay() {
