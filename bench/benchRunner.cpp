@@ -177,44 +177,15 @@ std::vector<std::string> forcedArgs(int level) { return {MILFEDA_FORCED_BINARY, 
 std::vector<std::string> bareArgs() { return {MILFEDA_BARE_BINARY}; }
 
 // Samples of one program at one setting across the repetitions.
-struct Series {
-    std::vector<Sample> samples;
-    std::vector<double> pick(double (*field)(const Sample&)) const {
-        std::vector<double> values;
-        for (const Sample& s : samples)
-            if (s.ok) values.push_back(field(s));
-        return values;
-    }
+struct Series : SeriesOf<Sample> {
     double cpu() const { return median(pick([](const Sample& s) { return s.window.cpuMsPerFrame; })); }
     double start() const { return median(pick([](const Sample& s) { return s.startMs; })); }
     double rss() const { return median(pick([](const Sample& s) { return s.peakRssMb; })); }
-    double intervalMedian() const {
-        return median(pick([](const Sample& s) { return median(s.window.intervalsMs); }));
-    }
-    double deviationP99() const {
-        return median(pick([](const Sample& s) { return periodDeviation(s.window.intervalsMs, periodMs, 0.99); }));
-    }
-    double workMedian() const {
-        return median(pick([](const Sample& s) { return median(s.window.workMs); }));
-    }
     double workMax() const {
         const std::vector<double> maxima =
             pick([](const Sample& s) { return percentile(s.window.workMs, 1.0); });
         return maxima.empty() ? NAN : *std::max_element(maxima.begin(), maxima.end());
     }
-    // Allocations a frame, outside the X client libraries and inside them.
-    double otherAllocationsPerFrame() const {
-        return median(pick([](const Sample& s) {
-            return static_cast<double>(s.window.allocations - s.window.xAllocations) /
-                   static_cast<double>(s.window.frames);
-        }));
-    }
-    double xAllocationsPerFrame() const {
-        return median(pick([](const Sample& s) {
-            return static_cast<double>(s.window.xAllocations) / static_cast<double>(s.window.frames);
-        }));
-    }
-    int good() const { return static_cast<int>(pick([](const Sample&) { return 0.0; }).size()); }
 };
 
 void row(const char* figure, double floorValue, double gameValue, const char* target) {
@@ -435,10 +406,10 @@ int main(int argc, char** argv) {
     std::printf("\nFrame pacing while playing at level 1 (no vsync; period %.3f ms):\n", periodMs);
     std::printf("  game:  interval median %.3f ms (%.2f %% off), p99 deviation %.3f ms\n",
                 gamePlay.intervalMedian(), 100 * std::fabs(gamePlay.intervalMedian() / periodMs - 1),
-                gamePlay.deviationP99());
+                gamePlay.deviationP99(periodMs));
     std::printf("  floor: interval median %.3f ms (%.2f %% off), p99 deviation %.3f ms\n",
                 floorPlay.intervalMedian(), 100 * std::fabs(floorPlay.intervalMedian() / periodMs - 1),
-                floorPlay.deviationP99());
+                floorPlay.deviationP99(periodMs));
 
     std::printf("\nA frame's work, from its start to its present (ms), and heap "
                 "allocations a frame (X client libraries' / all others), by level:\n");

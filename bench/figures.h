@@ -1,9 +1,12 @@
-// Medians and percentiles of samples, shared by the benchmark runners.
+// Medians and percentiles of samples, and the frame figures of a series of probed runs,
+// shared by the benchmark runners.
 #pragma once
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
+
+#include "support/probeSession.h"
 
 inline double median(std::vector<double> values) {
     if (values.empty()) return NAN;
@@ -26,3 +29,40 @@ inline double periodDeviation(const std::vector<double>& intervalsMs, double per
     for (double interval : intervalsMs) deviations.push_back(std::fabs(interval - periodMs));
     return percentile(deviations, fraction);
 }
+
+// The runs of one program at one setting; Sample has ok and window (the probe's figures of the
+// measured window). Each figure is the median over the runs that went well.
+template <typename Sample>
+struct SeriesOf {
+    std::vector<Sample> samples;
+
+    template <typename Field>
+    std::vector<double> pick(Field field) const {
+        std::vector<double> values;
+        for (const Sample& s : samples)
+            if (s.ok) values.push_back(field(s));
+        return values;
+    }
+    double intervalMedian() const {
+        return median(pick([](const Sample& s) { return median(s.window.intervalsMs); }));
+    }
+    double deviationP99(double periodMs) const {
+        return median(pick([periodMs](const Sample& s) { return periodDeviation(s.window.intervalsMs, periodMs, 0.99); }));
+    }
+    double workMedian() const {
+        return median(pick([](const Sample& s) { return median(s.window.workMs); }));
+    }
+    // Allocations a frame, outside the X client libraries and inside them.
+    double otherAllocationsPerFrame() const {
+        return median(pick([](const Sample& s) {
+            return static_cast<double>(s.window.allocations - s.window.xAllocations) /
+                   static_cast<double>(s.window.frames);
+        }));
+    }
+    double xAllocationsPerFrame() const {
+        return median(pick([](const Sample& s) {
+            return static_cast<double>(s.window.xAllocations) / static_cast<double>(s.window.frames);
+        }));
+    }
+    int good() const { return static_cast<int>(pick([](const Sample&) { return 0.0; }).size()); }
+};

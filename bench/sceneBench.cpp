@@ -20,7 +20,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <initializer_list>
 #include <map>
 #include <string>
@@ -230,14 +229,7 @@ struct Bench {
 };
 
 // The samples of one program in one scene across the rounds.
-struct Series {
-    std::vector<Sample> samples;
-    std::vector<double> pick(const std::function<double(const Sample&)>& field) const {
-        std::vector<double> values;
-        for (const Sample& s : samples)
-            if (s.ok) values.push_back(field(s));
-        return values;
-    }
+struct Series : SeriesOf<Sample> {
     double game() const { return median(pick([](const Sample& s) { return s.gameMsPerS; })); }
     double x() const { return median(pick([](const Sample& s) { return s.xMsPerS; })); }
     double total() const { return median(pick([](const Sample& s) { return s.gameMsPerS + s.xMsPerS; })); }
@@ -246,27 +238,6 @@ struct Series {
             return s.window.frames > 0 ? 60.0 * s.window.presents / s.window.frames : NAN;
         }));
     }
-    double intervalMedian() const {
-        return median(pick([](const Sample& s) { return median(s.window.intervalsMs); }));
-    }
-    double deviationP99() const {
-        return median(pick([](const Sample& s) { return periodDeviation(s.window.intervalsMs, periodMs, 0.99); }));
-    }
-    double workMedian() const {
-        return median(pick([](const Sample& s) { return median(s.window.workMs); }));
-    }
-    double xAllocationsPerFrame() const {
-        return median(pick([](const Sample& s) {
-            return static_cast<double>(s.window.xAllocations) / static_cast<double>(s.window.frames);
-        }));
-    }
-    double otherAllocationsPerFrame() const {
-        return median(pick([](const Sample& s) {
-            return static_cast<double>(s.window.allocations - s.window.xAllocations) /
-                   static_cast<double>(s.window.frames);
-        }));
-    }
-    int good() const { return static_cast<int>(pick([](const Sample&) { return 0.0; }).size()); }
     std::vector<std::string> strays() const {
         std::vector<std::string> stacks;
         for (const Sample& s : samples)
@@ -451,7 +422,7 @@ int main(int argc, char** argv) {
     auto pacingRow = [](const char* scene, const std::string& label, const Series& series) {
         const double interval = series.intervalMedian();
         const double off = 100 * std::fabs(interval / periodMs - 1);
-        const double p99 = series.deviationP99();
+        const double p99 = series.deviationP99(periodMs);
         const std::string allocations = fixed(series.xAllocationsPerFrame(), 2) + " / " +
                                         fixed(series.otherAllocationsPerFrame(), 2);
         std::printf("| %-15s | %-10s | %6s ms | %4s %% | %5s ms | %-4s | %4s ms | %13s | %4d |\n",
