@@ -48,13 +48,24 @@ int startGame() {
     return 0;
 }
 
-bool runFrame() {
-    if (platform::processMessages() == -1) return false;
+namespace {
+
+// One game step: the backdrop and field, then the screen's work. False once the game must end,
+// leaving the step's frame unpresented, so the quit picture is the last one seen.
+bool runStep() {
     platform::clearBackBuffer();
     platform::drawPicture(0, 0, artwork.images.backdropImage, 1);
     platform::drawPicture(fieldOrigin, fieldOrigin, artwork.images.fieldImage, 1);
-    // On Exit the frame is dropped unpresented, so the quit picture is the last one seen.
-    if (!runScreenStep()) return false;
+    return runScreenStep();
+}
+
+}  // namespace
+
+bool runFrame() {
+    if (platform::processMessages() == -1) return false;
+    for (int steps = platform::stepsDue(); steps > 0; --steps)
+        if (!runStep()) return false;
+    if (screenAtRest()) platform::restUntilInput();
     platform::flip();
     return true;
 }

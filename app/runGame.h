@@ -5,7 +5,8 @@
 int runGame();
 
 // The pieces of runGame, in order. startGame returns -1 when the window cannot be opened;
-// runFrame returns false when the loop must stop, leaving that frame unpresented.
+// runFrame runs the game steps that one frame of the display is due (60 a second, whatever
+// its rate) and returns false when the loop must stop, leaving that frame unpresented.
 int startGame();
 bool runFrame();
 void endGame();

@@ -59,3 +59,13 @@ bool runScreenStep() {
         return false;
     }
 }
+
+bool screenAtRest() {
+    const bool still = screen.state == Menu || screen.state == QuitConfirm ||
+                       (screen.state == Playing && chase.chasing == 0);
+    if (!still) return false;
+    // A held key counts up every step, so its frames are not alike.
+    for (const std::int32_t count : screen.keyPressCounts)
+        if (count != 0) return false;
+    return platform::mouseButtons() == 0 && platform::anyInput(allInputs) == 0;
+}

@@ -27,3 +27,8 @@ void drawQuitScreen();
 // Called by runFrame after the backdrop and field are drawn: does the current screen's work.
 // Returns false when the state says the program must end.
 bool runScreenStep();
+
+// True when nothing the game shows or keeps can change until an input comes: on the menu, on
+// the quit question, or in play with no chase on, with no key or button held. Its clock
+// readings need no steps meanwhile: the next step takes them afresh.
+bool screenAtRest();

@@ -13,9 +13,4 @@ std::int64_t monotonicNs();
 // spinning. Deadlines are absolute so that a late wake-up never stretches the next frame.
 void sleepUntilNs(std::int64_t deadlineNs);
 
-// Whether processMessages may block while the window is inactive, sleeping between event
-// checks until it is active again or closed. False where nothing may block (a web page):
-// that target's loop driver holds the game still instead, running no frame while inactive.
-bool waitsWhileInactive();
-
 }  // namespace platform

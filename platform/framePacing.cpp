@@ -1,6 +1,8 @@
 // Frame pacing arithmetic for flip: the deadline grid, the vsync watch, and the two together.
 #include "platform/framePacing.h"
 
+#include "platform/stepClock.h"
+
 namespace platform {
 
 std::int64_t refreshPeriodNs(int refreshRateHz) {
@@ -42,8 +44,10 @@ std::int64_t paceFrame(FramePacer& pacer, bool presented, std::int64_t nowNs) {
             nextFrameDeadline(pacer.grid, nowNs);
             return nowNs;
         }
-        // Vsync was granted but presents do not wait: the clock paces from here on.
+        // Vsync was granted but presents do not wait: the clock paces from here on, at the
+        // game's step rate, since no retrace waits for the frames.
         pacer.vsyncPaces = false;
+        pacer.grid.periodNs = stepPeriodNs;
     } else if (pacer.vsyncPaces) {
         // Only presents one after another tell how fast the display takes them.
         pacer.watch = PresentWatch{};

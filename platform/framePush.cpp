@@ -61,9 +61,11 @@ void paintFromHereOn() {
 }  // namespace
 
 void noteClear() {
-    if (!paintingAsItGoes && recordClear(drawnRecord(), wholePicture())) return;
-    paintFromHereOn();
-    paintClear();
+    // A clear hides whatever an earlier step of the same frame drew: the frame starts here,
+    // and an empty record always has room for it.
+    startRecord(drawnRecord());
+    paintingAsItGoes = false;
+    recordClear(drawnRecord(), wholePicture());
 }
 
 void notePicture(int x, int y, GraphicHandle handle, int useAlpha) {

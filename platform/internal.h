@@ -17,8 +17,7 @@ SDL_Renderer* gameRenderer();
 // False while another window has the focus; the game stands still then.
 bool windowActive();
 // Handles every pending event: window state, taps, joypads plugged in or out, requests to
-// end. processMessages calls it each frame; a target whose loop the system drives calls it
-// instead of running a frame while the window is inactive.
+// end; an input among them ends the game's rest. processMessages calls it each frame.
 void handlePendingEvents();
 // Fills the back buffer with black, as clearBackBuffer does, without recording it.
 int paintClear();
@@ -71,6 +70,9 @@ void noteInputEvent(const SDL_Event& event);
 void notePadDevice(const SDL_JoyDeviceEvent& event);
 // True when any open joypad shows a button, a hat or a stick past the dead zone.
 bool anyPadInput();
+// True while a joypad is open: SDL reads pads by polling, so no wait on the window's events
+// alone would see them.
+bool anyPadOpen();
 // Called by end(): closes every joypad.
 void closeAllPads();
 

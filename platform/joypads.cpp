@@ -99,6 +99,12 @@ bool anyPadInput() {
     return false;
 }
 
+bool anyPadOpen() {
+    for (const Pad& pad : pads)
+        if (pad.joystick != nullptr) return true;
+    return false;
+}
+
 void closeAllPads() {
     for (Pad& pad : pads) closePad(pad);
 }

@@ -37,13 +37,25 @@ int setMouseCursorVisible(int visible);
 Colour colourFromRgb(int red, int green, int blue);
 
 // Called first in every frame: handles pending window events. Returns -1 once the window
-// has been closed (or the process told to quit), else 0. While the window is inactive it
-// waits here, handling events between short sleeps, until it is active again or closed.
+// has been closed (or the process told to quit), else 0. While the window is inactive, or
+// the game rests (restUntilInput), it waits here for events without waking otherwise, until
+// the window is active again and an input has come, or the window is closed.
 int processMessages();
-// Fills the back buffer with black.
+// Called by runFrame after processMessages: how many game steps of 1/60 s this frame runs,
+// 0 to 4. Steps keep to 60 a second whatever the display's rate: a faster display runs one
+// only in the frames where it is due, a slower one runs those due together. 0 while the game
+// stands still. Every step of a frame reads the same input.
+int stepsDue();
+// Called by runFrame at the end of a frame when nothing the game shows or keeps can change
+// until an input comes (a key, a mouse or joypad button): the loop may then wait for one
+// instead of running steps. The next such input ends the rest.
+int restUntilInput();
+// Fills the back buffer with black. A clear starts the frame afresh: the draws of an earlier
+// step in the same frame are never seen.
 int clearBackBuffer();
 // Presents the back buffer and waits for the next refresh, so one call = one frame. A frame
-// drawn exactly as the one on screen is not presented (nor drawn), yet waits the same.
+// drawn exactly as the one on screen, or one that ran no step, is not presented (nor drawn),
+// yet waits the same.
 int flip();
 
 // Loads a PNG; the path is Shift-JIS bytes relative to the working directory.

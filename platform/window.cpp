@@ -1,17 +1,19 @@
-// The window: start-up settings, init and end, each frame's events and focus, the picture
-// fitted to the window's size, clear, flip with its pacing, and the game's clock.
+// The window: start-up settings, init and end, each frame's events, focus and rest, its game
+// steps, the picture fitted to the window's size, clear, flip with its pacing, and the clock.
 #include <SDL.h>
 
 #include <cstring>
 
 #include "platform/clock.h"
 #include "platform/endRequests.h"
+#include "platform/eventWait.h"
 #include "platform/framePacing.h"
 #include "platform/internal.h"
 #include "platform/legacyTitle.h"
 #include "platform/pictureFit.h"
 #include "platform/platform.h"
 #include "platform/sjis.h"
+#include "platform/stepClock.h"
 #include "platform/text.h"
 #include "platform/windowPixels.h"
 
@@ -44,6 +46,9 @@ struct WindowState {
     PictureFit pointerFit;
     bool scaled = false;
     FramePacer pacer;
+    // The game steps each frame runs, and whether the game rests.
+    FrameLoop loop;
+    int stepsThisFrame = 0;
 };
 
 WindowState state;
@@ -55,8 +60,11 @@ int displayRefreshRate() {
     return mode.refresh_rate;
 }
 
+// Frames keep to the display's retraces where presenting waits for them; elsewhere nothing
+// on screen waits for a frame, so they keep to the game's steps.
 void resetPacing() {
-    state.pacer.grid = FrameGrid{refreshPeriodNs(displayRefreshRate()), 0};
+    const std::int64_t period = state.pacer.vsyncPaces ? refreshPeriodNs(displayRefreshRate()) : stepPeriodNs;
+    state.pacer.grid = FrameGrid{period, 0};
     state.pacer.watch = PresentWatch{};
 }
 
@@ -147,9 +155,21 @@ void handlePendingEvents() {
             state.closed = true;
             break;
         case SDL_KEYDOWN:
+        case SDL_KEYUP:
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             noteInputEvent(event);
+            state.loop.resting = false;
+            break;
+        case SDL_JOYAXISMOTION:
+        case SDL_JOYHATMOTION:
+        case SDL_JOYBUTTONDOWN:
+        case SDL_JOYBUTTONUP:
+        case SDL_CONTROLLERAXISMOTION:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            // A stick resting inside its dead zone is no input, however it trembles.
+            if (anyPadInput()) state.loop.resting = false;
             break;
         case SDL_WINDOWEVENT:
             handleWindowEvent(event.window);
@@ -169,8 +189,9 @@ void handlePendingEvents() {
     }
     if (endRequested()) state.closed = true;
     if (windowPixelsWiped()) state.contentsLost = true;
-    // While active the next frame draws the window anew anyway.
-    if (state.contentsLost && !state.active && state.renderer != nullptr) presentLastFrameAgain();
+    // Otherwise the next step draws the window anew anyway.
+    if (state.contentsLost && standsStill(state.loop, state.active) && state.renderer != nullptr)
+        presentLastFrameAgain();
 }
 
 void windowToGamePixels(int& x, int& y) {
@@ -283,6 +304,8 @@ int init() {
     state.active = true;
     state.closed = false;
     state.contentsLost = true;
+    state.loop = FrameLoop{};
+    state.stepsThisFrame = 0;
     state.drawsIntoWindowSurface = drawsIntoWindowSurface(state.renderer);
     state.pacer.vsyncPaces = presentWaitsForVsync(state.renderer);
     resetPacing();
@@ -310,15 +333,33 @@ int end() {
 
 int processMessages() {
     if (state.window == nullptr) return -1;
-    forgetTaps();
+    // A tap is kept until a step has read it: a frame that runs none passes it on.
+    if (state.stepsThisFrame > 0) forgetTaps();
+    state.stepsThisFrame = 0;
     handlePendingEvents();
-    // While another window is active the game stands still, but keeps answering events.
-    constexpr std::int64_t inactivePollNs = 10000000;
-    while (waitsWhileInactive() && !state.closed && !state.active) {
-        sleepUntilNs(monotonicNs() + inactivePollNs);
+    // Standing still (another window active, or the game at rest), the game sleeps until
+    // something happens, and keeps answering its window meanwhile. SDL reads joypads only by
+    // polling, so with one plugged in the wait is a step long; without, it ends only to look
+    // for joypads plugged in.
+    constexpr int padlessWaitMs = 3000;
+    while (waitsForEvents() && !state.closed && standsStill(state.loop, state.active)) {
+        if (anyPadOpen())
+            sleepUntilNs(monotonicNs() + stepPeriodNs);
+        else
+            waitForEvents(state.window, padlessWaitMs);
         handlePendingEvents();
     }
     return state.closed ? -1 : 0;
+}
+
+int stepsDue() {
+    state.stepsThisFrame = frameSteps(state.loop, state.active, monotonicNs());
+    return state.stepsThisFrame;
+}
+
+int restUntilInput() {
+    state.loop.resting = true;
+    return 0;
 }
 
 int clearBackBuffer() {
@@ -340,8 +381,10 @@ void paintBlack(const Area& area) {
 
 int flip() {
     if (state.renderer == nullptr) return -1;
-    // In parts only while the window's pixels are the game's own, unscaled.
-    const bool presented = pushFrame(state.contentsLost, state.drawsIntoWindowSurface && !state.scaled);
+    // A frame that ran no step has nothing new to show. In parts only while the window's pixels
+    // are the game's own, unscaled.
+    const bool presented = state.stepsThisFrame > 0 &&
+                           pushFrame(state.contentsLost, state.drawsIntoWindowSurface && !state.scaled);
     if (presented) state.contentsLost = false;
     sleepUntilNs(paceFrame(state.pacer, presented, monotonicNs()));
     return 0;

@@ -7,7 +7,32 @@
 
 FakePlatform fake;
 
-void resetFake() { fake = FakePlatform{}; }
+namespace {
+
+// The inputs as the last frame found them: a change is an input event, which ends a rest.
+struct InputsSeen {
+    char keys[platform::keyCount];
+    int anyInputResult;
+    int buttons;
+};
+InputsSeen inputsSeen{};
+
+bool inputsChanged() {
+    const bool changed = std::memcmp(inputsSeen.keys, fake.keys, platform::keyCount) != 0 ||
+                         inputsSeen.anyInputResult != fake.anyInputResult ||
+                         inputsSeen.buttons != fake.buttons;
+    std::memcpy(inputsSeen.keys, fake.keys, platform::keyCount);
+    inputsSeen.anyInputResult = fake.anyInputResult;
+    inputsSeen.buttons = fake.buttons;
+    return changed;
+}
+
+}  // namespace
+
+void resetFake() {
+    fake = FakePlatform{};
+    inputsSeen = InputsSeen{};
+}
 
 namespace platform {
 
@@ -35,17 +60,36 @@ Colour colourFromRgb(int red, int green, int blue) {
 
 int processMessages() {
     ++fake.messageCalls;
-    return fake.closeAfterFrames >= 0 && fake.messageCalls > fake.closeAfterFrames ? -1 : 0;
+    if (fake.closeAfterFrames >= 0 && fake.messageCalls > fake.closeAfterFrames) return -1;
+    if (fake.framePeriodNs > 0) {
+        fake.nowNs += fake.framePeriodNs;
+        fake.clockMs = static_cast<int>((fake.nowNs / 1000000) & 0x7fffffff);
+    }
+    if (inputsChanged()) fake.loop.resting = false;
+    return 0;
+}
+int stepsDue() {
+    fake.stepsThisFrame = fake.framePeriodNs > 0 ? frameSteps(fake.loop, true, fake.nowNs) : 1;
+    fake.steps += fake.stepsThisFrame;
+    return fake.stepsThisFrame;
+}
+int restUntilInput() {
+    ++fake.restCalls;
+    if (fake.framePeriodNs > 0 && fake.honoursRest) fake.loop.resting = true;
+    return 0;
 }
 int clearBackBuffer() {
     ++fake.clears;
     fake.pictures.clear();
     fake.texts.clear();
+    startRecord(fake.drawn);
     recordClear(fake.drawn, Area{0, 0, fake.width, fake.height});
     return 0;
 }
 int flip() {
     ++fake.flips;
+    // A frame that ran no step shows nothing new.
+    if (fake.stepsThisFrame == 0) return 0;
     fake.lastPlan = planFrame(fake.shown, fake.drawn, fake.contentsLost, fake.areasAllowed,
                               fake.width, fake.height);
     if (fake.lastPlan.push != FramePush::nothing) {

@@ -6,6 +6,7 @@
 
 #include "platform/frameRecord.h"
 #include "platform/platform.h"
+#include "platform/stepClock.h"
 
 struct PictureDraw {
     int x;
@@ -35,6 +36,14 @@ struct FakePlatform {
     int pointerX = 0;
     int pointerY = 0;
     int clockMs = 0;
+    // The display: 0 runs one step a frame and leaves the clock to the test. Otherwise each
+    // frame comes this long after the last, the clock follows, and the platform's own step
+    // clock and rest decide the steps, as on a real display of that rate.
+    std::int64_t framePeriodNs = 0;
+    std::int64_t nowNs = 0;
+    // With a display: whether the game's rest stands the loop still until the next input
+    // (a change in keys, buttons or the any-input result). Off, every frame runs its steps.
+    bool honoursRest = true;
     // The window lost its contents (an expose) before the next flip, which clears it.
     bool contentsLost = false;
     // The renderer can push part of the window (the software renderer, unscaled).
@@ -49,6 +58,10 @@ struct FakePlatform {
     std::vector<PictureDraw> pictures;  // this frame's, cleared by clearBackBuffer
     std::vector<TextDraw> texts;        // likewise
     int messageCalls = 0;
+    int steps = 0;           // game steps run, all frames
+    int stepsThisFrame = 0;
+    int restCalls = 0;       // frames that ended with the game at rest
+    platform::FrameLoop loop{};
     int clears = 0;
     int flips = 0;
     // What flip decided, through the platform's own frame records: frames presented, and

@@ -23,6 +23,4 @@ void sleepUntilNs(std::int64_t deadlineNs) {
     }
 }
 
-bool waitsWhileInactive() { return true; }
-
 }  // namespace platform

@@ -10,6 +10,7 @@ set(milfedaTargetSjisSources ${CMAKE_CURRENT_LIST_DIR}/sjis.cpp)
 set(milfedaTargetSources
   ${CMAKE_CURRENT_LIST_DIR}/clock.cpp
   ${CMAKE_CURRENT_LIST_DIR}/endRequests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/eventWait.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fileRead.cpp
   ${CMAKE_CURRENT_LIST_DIR}/japaneseFace.cpp
   ${CMAKE_CURRENT_LIST_DIR}/legacyTitle.cpp

@@ -14,6 +14,4 @@ std::int64_t monotonicNs() {
 // frame, which is its vertical retrace.
 void sleepUntilNs(std::int64_t /*deadlineNs*/) {}
 
-bool waitsWhileInactive() { return false; }
-
 }  // namespace platform

@@ -1,10 +1,8 @@
 // The web page's entry point, in place of app/main.cpp: the page owns the loop, so the game
 // runs one frame per animation frame of the browser and never blocks.
-#include <SDL.h>
 #include <emscripten.h>
 
 #include "app/runGame.h"
-#include "platform/internal.h"
 
 namespace {
 
@@ -15,23 +13,11 @@ EM_JS(void, tellPage, (int ended), {
     if (canvas) canvas.dispatchEvent(new Event(ended ? "gameended" : "gamefailed"));
 });
 
-// Whether the game must stand still this frame, as processMessages would hold it on the
-// desktop while another window has the focus; the page itself never waits. SDL marks the
-// window the moment the focus goes or comes back, before its event is handled: while it is
-// away, the events are handled here; once it is back they are left for processMessages, so a
-// click that brings the focus back counts as it would on the desktop.
-bool standingStill() {
-    SDL_Window* window = platform::gameWindow();
-    if (window == nullptr || (SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS) != 0)
-        return false;
-    platform::handlePendingEvents();
-    return true;
-}
-
-// Called by the browser once per animation frame, which is its vertical retrace. A hidden
-// page gets no animation frames at all.
+// Called by the browser once per animation frame, which is its vertical retrace; a hidden
+// page gets none at all. Whether the frame runs a step is the loop's own decision, as on the
+// desktop: none while the page has lost the focus or the game rests, and then nothing is
+// uploaded either.
 void animationFrame() {
-    if (standingStill()) return;
     if (runFrame()) return;
     emscripten_cancel_main_loop();
     endGame();

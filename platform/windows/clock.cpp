@@ -62,6 +62,4 @@ void sleepUntilNs(std::int64_t deadlineNs) {
     }
 }
 
-bool waitsWhileInactive() { return true; }
-
 }  // namespace platform

@@ -1,6 +1,7 @@
 // Requests to end on Windows: the user signing off or the machine shutting down.
 #include "platform/endRequests.h"
 
+#include <SDL.h>
 #include <windows.h>
 
 namespace platform {
@@ -19,9 +20,15 @@ bool requested = false;
 // the process as soon as the message returns, so the game leaves there and then, with 0.
 LRESULT CALLBACK watchSession(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_QUERYENDSESSION:
+    case WM_QUERYENDSESSION: {
         requested = true;
+        // A game waiting for events would not see the request until its wait ran out: a
+        // message sent to a window does not end a wait for SDL's events, one of them does.
+        SDL_Event wake{};
+        wake.type = SDL_USEREVENT;
+        SDL_PushEvent(&wake);
         return TRUE;
+    }
     case WM_ENDSESSION:
         if (wParam) ExitProcess(0);
         requested = false;  // another program refused: play on

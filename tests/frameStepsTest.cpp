@@ -1,0 +1,206 @@
+// The real game over displays of other rates and through rests, with the platform's own step
+// clock: 60 steps a second on any display, and a game that sleeps at rest ends up exactly
+// where one that ran every step would.
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "gameHarness.h"
+
+namespace {
+
+constexpr std::int64_t msNs = 1000000;
+
+class FrameStepsTest : public GameTest {
+protected:
+    // Frames of a display at hz from here on; the clock follows them.
+    void useDisplay(double hz) {
+        fake.framePeriodNs = static_cast<std::int64_t>(1e9 / hz);
+        fake.nowNs = 1000 * msNs;
+    }
+
+    void runFor(std::int64_t ns) {
+        const std::int64_t until = fake.nowNs + ns;
+        while (fake.nowNs < until) ASSERT_TRUE(runFrame());
+    }
+
+    double walked(double fromX, double fromY) const { return std::hypot(chase.charX - fromX, chase.charY - fromY); }
+};
+
+class DisplayRate : public FrameStepsTest, public ::testing::WithParamInterface<double> {};
+
+// Level 1 walks a pixel a step: 60 px a second however fast the frames come.
+TEST_P(DisplayRate, LevelOneWalksSixtyPixelsASecond) {
+    useDisplay(GetParam());
+    fake.anyInputResult = 1;
+    runFor(50 * msNs);
+    fake.anyInputResult = 0;
+    ASSERT_EQ(screen.state, Playing);
+    // Held far from the character, so it walks for the whole five seconds.
+    click(fieldMin, fieldMin);
+    const double startX = chase.charX;
+    const double startY = chase.charY;
+    const int stepsBefore = fake.steps;
+    runFor(5000 * msNs);
+    ASSERT_EQ(chase.chasing, 1);
+    EXPECT_NEAR(walked(startX, startY), 300, 6) << GetParam() << " Hz";
+    EXPECT_NEAR(fake.steps - stepsBefore, 300, 6);
+    // Only stepped frames are presented, and each shows its last step.
+    EXPECT_LE(fake.presents, fake.flips);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, DisplayRate, ::testing::Values(30.0, 50.0, 60.0, 144.0, 240.0),
+                         [](const ::testing::TestParamInfo<double>& info) {
+                             return "hz" + std::to_string(static_cast<int>(info.param));
+                         });
+
+TEST_F(FrameStepsTest, AFrameOfTwoStepsShowsTheSecondAndCountsEscOnce) {
+    useDisplay(30);
+    fake.anyInputResult = 1;
+    ASSERT_TRUE(runFrame());
+    fake.anyInputResult = 0;
+    ASSERT_EQ(screen.state, Playing);
+    click(fieldMin, fieldMin);
+    runFor(100 * msNs);
+    fake.buttons = 0;
+    ASSERT_EQ(fake.stepsThisFrame, 2);
+    // Held over two steps of one frame: the count is 2, so Esc acted once, on the first.
+    setEscape(true);
+    ASSERT_TRUE(runFrame());
+    EXPECT_EQ(screen.keyPressCounts[platform::keyEscape], 2);
+    EXPECT_EQ(screen.state, QuitConfirm);
+    // The frame shows its last step, the quit picture, drawn once.
+    EXPECT_EQ(countDraws(artwork.images.quitImage), 1);
+    ASSERT_TRUE(runFrame());
+    EXPECT_EQ(screen.state, QuitConfirm) << "a held Esc ended the game";
+}
+
+TEST_F(FrameStepsTest, AChaseNeverRests) {
+    useDisplay(60);
+    fake.anyInputResult = 1;
+    ASSERT_TRUE(runFrame());
+    fake.anyInputResult = 0;
+    click(fieldMin, fieldMin);
+    ASSERT_TRUE(runFrame());
+    fake.buttons = 0;
+    const int stepsBefore = fake.steps;
+    runFor(1000 * msNs);
+    EXPECT_EQ(chase.chasing, 1);
+    EXPECT_NEAR(fake.steps - stepsBefore, 60, 1);
+}
+
+TEST_F(FrameStepsTest, RestRunsNoStepsUntilAnInput) {
+    useDisplay(60);
+    ASSERT_TRUE(runFrame());
+    ASSERT_EQ(fake.restCalls, 1) << "the menu with nothing held is at rest";
+    const int stepsBefore = fake.steps;
+    const int presentsBefore = fake.presents;
+    runFor(10000 * msNs);
+    EXPECT_EQ(fake.steps, stepsBefore) << "steps ran on the menu at rest";
+    EXPECT_EQ(fake.presents, presentsBefore);
+    // A key wakes it, and that very frame runs the step that reads it.
+    fake.anyInputResult = 1;
+    ASSERT_TRUE(runFrame());
+    EXPECT_EQ(fake.stepsThisFrame, 1);
+    EXPECT_EQ(screen.state, Playing);
+}
+
+// One frame of a script: how long after the last it comes, and the inputs it finds.
+struct ScriptFrame {
+    int afterMs;
+    int anyInput;
+    int buttons;
+    int x;
+    int y;
+    bool escape;
+};
+
+struct Observed {
+    ChaseState chase;
+    Screen screen;
+};
+
+bool same(const Observed& a, const Observed& b) {
+    const ChaseState& x = a.chase;
+    const ChaseState& y = b.chase;
+    return x.charX == y.charX && x.charY == y.charY && x.targetX == y.targetX && x.targetY == y.targetY &&
+           x.stepX == y.stepX && x.stepY == y.stepY && x.chasing == y.chasing && x.hungerLevel == y.hungerLevel &&
+           x.nextLevelPeriods == y.nextLevelPeriods &&
+           // With no chase on the start is only a reading the next step takes afresh.
+           (x.chasing == 0 || x.startTenths == y.startTenths) &&
+           x.elapsedTenths == y.elapsedTenths && x.bestLevel == y.bestLevel &&
+           x.bestElapsedTenths == y.bestElapsedTenths && a.screen.state == b.screen.state &&
+           a.screen.keyPressCounts == b.screen.keyPressCounts;
+}
+
+// Plays the script on a 60 Hz display; the state after each scripted frame. In between, the
+// game runs 60 frames a second with the inputs unchanged.
+std::vector<Observed> play(const std::vector<ScriptFrame>& script, bool honoursRest, int& steps) {
+    resetGame();
+    EXPECT_EQ(startGame(), 0);
+    fake.framePeriodNs = 1000000000 / 60;
+    fake.nowNs = 1000 * msNs;
+    fake.honoursRest = honoursRest;
+    std::vector<Observed> seen;
+    for (const ScriptFrame& frame : script) {
+        const std::int64_t at = fake.nowNs + frame.afterMs * msNs;
+        while (fake.nowNs + fake.framePeriodNs < at) EXPECT_TRUE(runFrame());
+        fake.anyInputResult = frame.anyInput;
+        fake.buttons = frame.buttons;
+        fake.pointerX = frame.x;
+        fake.pointerY = frame.y;
+        fake.keys[platform::keyEscape] = frame.escape ? 1 : 0;
+        EXPECT_TRUE(runFrame());
+        seen.push_back({chase, screen});
+    }
+    steps = fake.steps;
+    return seen;
+}
+
+// A long session with long still spells: on the menu, in play with no chase, between chases
+// and on the quit question in the middle of a chase. Whatever the rests skip, the chase's
+// start, its times and levels, the best values, the key counts and the screens come out the
+// same as when every step runs.
+TEST(RestTest, WakesToExactlyTheStateOfRunningEveryStep) {
+    const std::vector<ScriptFrame> script = {
+        {5000, 0, 0, 0, 0, false},     // the menu, still
+        {20, 1, 0, 0, 0, false},       // a key: play
+        {17, 0, 0, 0, 0, false},
+        {61234, 0, 0, 0, 0, false},    // a minute of play with no chase
+        {3, 1, 1, 5, 443, false},      // a click: the chase starts from this very moment
+        {17, 1, 1, 5, 443, false},
+        {17, 0, 0, 5, 443, false},
+        {4000, 1, 1, 443, 5, false},   // turned before it is caught, to last past ten seconds
+        {17, 0, 0, 443, 5, false},
+        {5400, 0, 0, 0, 0, false},
+        {17, 1, 0, 0, 0, true},        // Esc: the quit question, mid-chase
+        {50, 1, 0, 0, 0, true},        // still held
+        {17, 0, 0, 0, 0, false},
+        {700, 0, 0, 0, 0, false},      // the question stands while the chase's clock runs on
+        {17, 1, 1, 5, 443, false},     // a click: back to the chase, the pause counted in
+        {17, 1, 1, 5, 443, false},
+        {17, 0, 0, 5, 443, false},
+        {20000, 0, 0, 0, 0, false},    // caught by now; then still again
+        {17, 1, 1, 420, 60, false},    // a second chase
+        {17, 0, 0, 420, 60, false},
+        {30000, 0, 0, 0, 0, false},
+        {17, 1, 0, 0, 0, true},        // Esc: the quit question, and it stands
+        {17, 0, 0, 0, 0, false},
+        {4000, 0, 0, 0, 0, false},
+    };
+    int restedSteps = 0;
+    int everySteps = 0;
+    const std::vector<Observed> rested = play(script, true, restedSteps);
+    const std::vector<Observed> every = play(script, false, everySteps);
+    ASSERT_EQ(rested.size(), every.size());
+    for (std::size_t i = 0; i < rested.size(); ++i)
+        EXPECT_TRUE(same(rested[i], every[i])) << "after scripted frame " << i;
+    // The script reached what it is about: a level gained, a catch, the quit question.
+    EXPECT_GE(every.back().chase.bestLevel, 2);
+    EXPECT_EQ(every.back().chase.chasing, 0);
+    EXPECT_EQ(every.back().screen.state, QuitConfirm);
+    // And the rests skipped most of its steps.
+    EXPECT_LT(restedSteps * 2, everySteps);
+}
+
+}  // namespace
