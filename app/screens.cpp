@@ -14,6 +14,11 @@ constexpr int allInputs = platform::inputKeyboard | platform::inputJoypad | plat
 
 bool escapeUp() { return screen.keyPressCounts[platform::keyEscape] == 0; }
 
+// No screen of its own moves: only the chase does.
+bool screenStill() {
+    return screen.state == Menu || screen.state == QuitConfirm || (screen.state == Playing && chase.chasing == 0);
+}
+
 }  // namespace
 
 int updateKeyPressCounts(KeyPressCounts& counts) {
@@ -33,6 +38,7 @@ void drawMenuScreen() { platform::drawPicture(fieldOrigin, fieldOrigin, artwork.
 void drawQuitScreen() { platform::drawPicture(fieldOrigin, fieldOrigin, artwork.images.quitImage, 0); }
 
 bool runScreenStep() {
+    screen.stillWhenStepBegan = screenStill();
     updateKeyPressCounts(screen.keyPressCounts);
     switch (screen.state) {
     case Menu:
@@ -61,9 +67,7 @@ bool runScreenStep() {
 }
 
 bool screenAtRest() {
-    const bool still = screen.state == Menu || screen.state == QuitConfirm ||
-                       (screen.state == Playing && chase.chasing == 0);
-    if (!still) return false;
+    if (!screen.stillWhenStepBegan || !screenStill()) return false;
     // A held key counts up every step, so its frames are not alike.
     for (const std::int32_t count : screen.keyPressCounts)
         if (count != 0) return false;

@@ -13,6 +13,9 @@ using KeyPressCounts = std::array<std::int32_t, 256>;
 struct Screen {
     ScreenState state = Menu;
     KeyPressCounts keyPressCounts{};
+    // Whether the screen stood still when the last step began: a step that only just came to
+    // rest (the catch) draws what the next step will not, so the rest starts after it.
+    bool stillWhenStepBegan = false;
 };
 
 extern Screen screen;
@@ -29,6 +32,6 @@ void drawQuitScreen();
 bool runScreenStep();
 
 // True when nothing the game shows or keeps can change until an input comes: on the menu, on
-// the quit question, or in play with no chase on, with no key or button held. Its clock
-// readings need no steps meanwhile: the next step takes them afresh.
+// the quit question, or in play with no chase on, since before the last step, with no key or
+// button held. Its clock readings need no steps meanwhile: the next step takes them afresh.
 bool screenAtRest();

@@ -1,6 +1,7 @@
 // The real game over displays of other rates and through rests, with the platform's own step
 // clock: 60 steps a second on any display, and a game that sleeps at rest ends up exactly
 // where one that ran every step would.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -10,6 +11,8 @@
 namespace {
 
 constexpr std::int64_t msNs = 1000000;
+constexpr int characterStartX = 320;
+constexpr int characterStartY = 240;
 
 class FrameStepsTest : public GameTest {
 protected:
@@ -103,6 +106,25 @@ TEST_F(FrameStepsTest, RestRunsNoStepsUntilAnInput) {
     ASSERT_TRUE(runFrame());
     EXPECT_EQ(fake.stepsThisFrame, 1);
     EXPECT_EQ(screen.state, Playing);
+}
+
+// The step that catches the rice ball still draws it, under the character's last place but
+// one; the rest begins only once a step has shown the ball eaten.
+TEST_F(FrameStepsTest, TheCatchIsShownBeforeTheRest) {
+    useDisplay(60);
+    fake.anyInputResult = 1;
+    ASSERT_TRUE(runFrame());
+    fake.anyInputResult = 0;
+    click(characterStartX - 20, characterStartY);
+    ASSERT_TRUE(runFrame());
+    fake.buttons = 0;
+    runFor(1000 * msNs);
+    ASSERT_EQ(chase.chasing, 0);
+    EXPECT_GT(fake.restCalls, 0);
+    EXPECT_EQ(countDraws(artwork.images.riceBallImage), 0) << "the last frame shown still has the rice ball";
+    const PictureDraw eaten{characterStartX - 20, characterStartY, artwork.images.characterImage, 1};
+    EXPECT_NE(std::find(fake.pictures.begin(), fake.pictures.end(), eaten), fake.pictures.end())
+        << "the character is not shown where it ate";
 }
 
 // One frame of a script: how long after the last it comes, and the inputs it finds.

@@ -108,10 +108,14 @@ TEST(SteadyAllocationTest, NoScreenAllocatesPerFrameOnceWarm) {
     // Start-up allocates plenty: proof that the probe's counter is in the game at all.
     ASSERT_GT(game.program.block->allocations.load(), 1000);
 
+    // At rest a screen runs no frames at all. Caps Lock held is no input to the game, yet a
+    // key held keeps the frames running, so the still screens' frames can be counted.
     constexpr std::int64_t shortWindow = 120;
+    e2e::setKey(game.x, XK_Caps_Lock, true);
     letFrames(game, 30);
     ASSERT_EQ(pixelAt(game, 100, 50), e2e::menuColour);
     expectNoAllocation(countWindow(game, shortWindow, [](std::int64_t) {}), shortWindow, "menu");
+    e2e::setKey(game.x, XK_Caps_Lock, false);
 
     // A chase under clicks and a drag: its timer's digits have all been drawn within a second,
     // so the column's glyphs are warm, and the window runs past the level's first rise at 10 s.
@@ -137,10 +141,12 @@ TEST(SteadyAllocationTest, NoScreenAllocatesPerFrameOnceWarm) {
     expectNoAllocation(play, playWindow, "playing");
 
     tapKey(game, XK_Escape);
+    e2e::setKey(game.x, XK_Caps_Lock, true);
     letFrames(game, 10);
     ASSERT_EQ(pixelAt(game, 100, 50), e2e::quitColour);
     expectNoAllocation(countWindow(game, shortWindow, [](std::int64_t) {}), shortWindow,
                        "quit question");
+    e2e::setKey(game.x, XK_Caps_Lock, false);
 
     tapKey(game, XK_Escape);
     EXPECT_TRUE(probe::waitForExit(game.program, 10s));
