@@ -67,8 +67,8 @@ export function startXvfb() {
 // Chromium as the tests and benchmarks use it: headless, no network of its own, no first-run
 // work, a profile of its own that goes when the browser does. With display (an X display
 // such as ":5") it runs with real windows there instead, for what only windows have: focus
-// that moves from one to another.
-export async function launchChromium({ display } = {}) {
+// that moves from one to another. args are more flags for Chromium.
+export async function launchChromium({ display, args = [] } = {}) {
   const profile = mkdtempSync(join(tmpdir(), "milfeda-chromium-"));
   const windows = display ? ["--ozone-platform=x11", "--window-position=0,0", "--window-size=900,700"] : [];
   const browser = await puppeteer.launch({
@@ -86,6 +86,7 @@ export async function launchChromium({ display } = {}) {
       // Screenshots in plain sRGB, so that a picture's colour comes back exactly.
       "--force-color-profile=srgb",
       ...windows,
+      ...args,
     ],
   });
   const close = browser.close.bind(browser);

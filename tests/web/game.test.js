@@ -9,6 +9,7 @@ import { launchChromium, serveSite, startXvfb } from "./browser.js";
 import * as p from "./testPictures.js";
 import * as s from "./scene.js";
 import { Session, letFramesPass, patience } from "./session.js";
+import { frameRate, probeCounts, walkSpeed } from "./pacing.js";
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
 const site = process.env.MILFEDA_SITE ?? join(root, "build-web/test-site");
@@ -318,6 +319,57 @@ describe("play", () => {
       assert.ok(await session.waitForFrame(s.showsMenu), "no menu after playing again");
       assert.doesNotMatch(await session.pageText(), /ゲームは終わりました/);
       assert.ok(await session.holdKeyUntil("Space", s.showsField), "a key did not start the new run");
+    });
+  });
+});
+
+// The game keeps its own time: 60 steps a second whatever rate the browser's animation frames
+// come at (a display's refresh rate), and none at all while nothing can change.
+describe("pace", () => {
+  // Level 1 walks one pixel a step. The page's frames come from a timer at the rate (see
+  // pacing.js); the browser's own would be 60 a second here, the rate the game was made for.
+  for (const rate of [30, 120]) {
+    test(`with animation frames at ${rate} a second, level 1 walks 60 px a second`, async () => {
+      await withSession({ pacing: rate }, async (session) => {
+        await startPlaying(session);
+        assert.ok(await session.waitForFrame((f) => s.characterAt(f, s.characterStartX, s.characterStartY)),
+          "the character is not at its start");
+        const walk = await walkSpeed(session, { seconds: 2 });
+        const seen = walk.readings.map((r) => `${r.at.toFixed(2)}s:${r.walked}`).join(" ");
+        // The pace asked for, or the check below says nothing about that rate.
+        assert.ok(walk.fps > rate * 0.8 && walk.fps < rate * 1.1, `the page got ${walk.fps.toFixed(1)} frames a second`);
+        assert.ok(walk.speed >= 54 && walk.speed <= 66,
+          `level 1 walked ${walk.speed.toFixed(1)} px a second at ${walk.fps.toFixed(1)} frames a second (${seen})`);
+      });
+    });
+  }
+
+  // At rest the page is still offered its animation frames, and the game hands the canvas
+  // nothing in them: the menu, and play before the first click (nothing walks, the clock of
+  // the chase has not started).
+  test("at rest, on the menu and in play before any click, frames pass and nothing is drawn to the canvas", async () => {
+    await withSession({ pacing: "display" }, async (session) => {
+      const restsFor = async (where) => {
+        // What the last input asked for is drawn by now.
+        await letFramesPass();
+        const from = await probeCounts(session.page);
+        await new Promise((done) => setTimeout(done, 1500));
+        const to = await probeCounts(session.page);
+        assert.ok(to.frames - from.frames >= 30,
+          `${where}: the page was offered ${to.frames - from.frames} animation frames in 1.5 s`);
+        assert.equal(to.uploads - from.uploads, 0,
+          `${where}: ${to.uploads - from.uploads} uploads to the canvas in ${to.frames - from.frames} animation frames ` +
+          `(${frameRate(from, to).toFixed(1)} a second)`);
+      };
+      assert.ok(await session.waitForFrame(s.showsMenu), "the menu never showed");
+      await restsFor("on the menu");
+      await startPlaying(session);
+      assert.ok(await session.waitForFrame((f) => s.characterAt(f, s.characterStartX, s.characterStartY) && s.showsText(f)));
+      await restsFor("in play before any click");
+      // Not a probe that sees nothing: a chase draws.
+      const from = await probeCounts(session.page);
+      assert.ok(await session.holdClickUntil(200, 100, (f) => s.riceBallAt(f, 200, 100)));
+      assert.ok((await probeCounts(session.page)).uploads > from.uploads, "a click drew nothing that the probe saw");
     });
   });
 });

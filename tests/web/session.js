@@ -1,6 +1,7 @@
 // One page of the test site in Chromium, driven as a player would: real mouse, keyboard and
 // touch input through the browser, and the canvas read back as it is shown.
 import { readFrame } from "./frames.js";
+import { pageProbe } from "./pacing.js";
 
 export const gameWidth = 640;
 export const gameHeight = 480;
@@ -15,8 +16,9 @@ export const letFramesPass = () => sleep(100);
 
 export class Session {
   // Opens the site in a new page whose window shows the canvas at scale (a whole number) with
-  // room around it: the help line below and a margin left and right of the canvas.
-  static async open(browser, url, { scale = 1, touch = false } = {}) {
+  // room around it: the help line below and a margin left and right of the canvas. With
+  // pacing, the page's animation frames are paced so and counted (pacing.js's pageProbe).
+  static async open(browser, url, { scale = 1, touch = false, pacing } = {}) {
     const session = new Session();
     const page = await browser.newPage();
     session.page = page;
@@ -30,6 +32,7 @@ export class Session {
     page.on("response", (response) => {
       if (response.status() >= 400) session.problems.push(`${response.status()}: ${response.url()}`);
     });
+    if (pacing !== undefined) await page.evaluateOnNewDocument(pageProbe, pacing);
     const margin = 80;
     await page.setViewport({ width: gameWidth * scale + 2 * margin, height: gameHeight * scale + 200, hasTouch: touch });
     await page.goto(url, { waitUntil: "load" });
