@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,8 @@ std::vector<int> runFrames(StepClock& clock, const Display& display, int seconds
     }
     return steps;
 }
+
+void PrintTo(const Display& display, std::ostream* out) { *out << display.name; }
 
 int total(const std::vector<int>& steps, std::size_t from = 0) {
     int sum = 0;
@@ -66,6 +69,8 @@ struct Steady {
     double jitterMs;
     std::vector<int> pattern;  // the steps of consecutive frames, repeating once settled
 };
+
+void PrintTo(const Steady& display, std::ostream* out) { *out << display.name; }
 
 class SteadyDisplay : public ::testing::TestWithParam<Steady> {};
 
