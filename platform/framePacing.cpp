@@ -39,18 +39,21 @@ bool presentsOutrunDisplay(PresentWatch& watch, std::int64_t nowNs, std::int64_t
 }
 
 std::int64_t paceFrame(FramePacer& pacer, bool presented, std::int64_t nowNs) {
-    if (pacer.vsyncPaces && presented) {
-        if (!presentsOutrunDisplay(pacer.watch, nowNs, pacer.grid.periodNs)) {
-            nextFrameDeadline(pacer.grid, nowNs);
+    if (pacer.vsyncPaces) {
+        // Every frame counts: those presenting nothing sleep to the grid, so frames come
+        // faster than the display only when presents do not wait for it. With a faster
+        // display than the game's steps most frames present nothing, so presents alone would
+        // rarely come one after another.
+        if (presentsOutrunDisplay(pacer.watch, nowNs, pacer.grid.periodNs)) {
+            // Vsync was granted but presents do not wait: the clock paces from here on, at the
+            // game's step rate, since no retrace waits for the frames.
+            pacer.vsyncPaces = false;
+            pacer.grid = FrameGrid{stepPeriodNs, 0};
+        } else if (presented) {
+            // The present returned at a retrace: the next one is a period on.
+            pacer.grid.nextNs = nowNs + pacer.grid.periodNs;
             return nowNs;
         }
-        // Vsync was granted but presents do not wait: the clock paces from here on, at the
-        // game's step rate, since no retrace waits for the frames.
-        pacer.vsyncPaces = false;
-        pacer.grid.periodNs = stepPeriodNs;
-    } else if (pacer.vsyncPaces) {
-        // Only presents one after another tell how fast the display takes them.
-        pacer.watch = PresentWatch{};
     }
     return nextFrameDeadline(pacer.grid, nowNs);
 }

@@ -23,8 +23,8 @@ struct FrameGrid {
 // new grid at nowNs, so the game never runs frames back to back to make up lost time.
 std::int64_t nextFrameDeadline(FrameGrid& grid, std::int64_t nowNs);
 
-// Counts presents over windows of 60 frames. A window that passes much faster than the
-// refresh rate means presenting does not wait for the display (vsync asked for but not done).
+// Counts frames over windows of 60. A window that passes much faster than the refresh rate
+// means presenting does not wait for the display (vsync asked for but not done).
 struct PresentWatch {
     std::int64_t windowStartNs = 0;  // 0 until the first present
     int frames = 0;
@@ -44,8 +44,9 @@ struct FramePacer {
 // Called by flip once per frame, after it presented the frame or found it unchanged and
 // presented nothing. Returns the time to sleep until (at or before nowNs: no sleep). While
 // presents wait for the display the grid follows them and a present needs no sleep; a frame
-// not presented waited for nothing, so it sleeps to the grid the presents keep. A watch that
-// finds presents outrunning the display hands pacing to the clock for good.
+// not presented waited for nothing, so it sleeps to the grid the presents keep. A watch over
+// all frames that finds them outrunning the display hands pacing to the clock for good, at
+// the game's step rate.
 std::int64_t paceFrame(FramePacer& pacer, bool presented, std::int64_t nowNs);
 
 }  // namespace platform

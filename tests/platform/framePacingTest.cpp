@@ -2,6 +2,7 @@
 // stalls re-anchor instead of fast-forwarding, a coarse timer keeps the rate, and presents
 // that outrun the display show.
 #include "platform/framePacing.h"
+#include "platform/stepClock.h"
 
 #include <gtest/gtest.h>
 
@@ -159,4 +160,25 @@ TEST(FramePacing, PresentsThatDoNotWaitHandPacingToTheClockForGood) {
     EXPECT_FALSE(pacer.vsyncPaces);
     now += 1000000;
     EXPECT_GT(platform::paceFrame(pacer, true, now), now) << "the clock now paces";
+}
+
+// At 144 Hz with 60 game steps a second, most frames present nothing: presents that wait for
+// no retrace must still be found out, and presents that do must keep vsync in charge.
+TEST(FramePacing, ADisplayFasterThanTheStepsStillShowsWhetherPresentsWait) {
+    constexpr std::int64_t period144 = 1000000000 / 144;
+    constexpr std::int64_t work = 1000000;
+    for (const bool presentsWait : {true, false}) {
+        platform::FramePacer pacer{FrameGrid{period144, 0}, {}, true};
+        std::int64_t now = start;
+        for (int frame = 0; frame < 300; ++frame) {
+            // A step is due in about every second or third frame.
+            const bool presented = frame * 60 / 144 != (frame + 1) * 60 / 144;
+            now += work;
+            if (presented && presentsWait) now = (now / period144 + 1) * period144;
+            const std::int64_t deadline = platform::paceFrame(pacer, presented, now);
+            if (deadline > now) now = deadline;
+        }
+        EXPECT_EQ(pacer.vsyncPaces, presentsWait) << (presentsWait ? "real vsync" : "presents that return at once");
+        if (!presentsWait) EXPECT_EQ(pacer.grid.periodNs, platform::stepPeriodNs) << "the clock paces at the step rate";
+    }
 }
