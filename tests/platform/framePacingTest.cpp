@@ -179,6 +179,8 @@ TEST(FramePacing, ADisplayFasterThanTheStepsStillShowsWhetherPresentsWait) {
             if (deadline > now) now = deadline;
         }
         EXPECT_EQ(pacer.vsyncPaces, presentsWait) << (presentsWait ? "real vsync" : "presents that return at once");
-        if (!presentsWait) EXPECT_EQ(pacer.grid.periodNs, platform::stepPeriodNs) << "the clock paces at the step rate";
+        if (!presentsWait) {
+            EXPECT_EQ(pacer.grid.periodNs, platform::stepPeriodNs) << "the clock paces at the step rate";
+        }
     }
 }
