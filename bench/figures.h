@@ -1,9 +1,16 @@
-// Medians and percentiles of samples, and the frame figures of a series of probed runs,
-// shared by the benchmark runners.
+// Medians and percentiles of samples, the frame figures of a series of probed runs, the CPU
+// time of a process, and the tables' cells, shared by the benchmark runners.
 #pragma once
+
+#include <sys/types.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "support/probeSession.h"
@@ -66,3 +73,40 @@ struct SeriesOf {
     }
     int good() const { return static_cast<int>(pick([](const Sample&) { return 0.0; }).size()); }
 };
+
+// The CPU time of another process, every thread, as its utime + stime in /proc, but to the
+// nanosecond; NaN when the process is gone.
+inline double cpuMs(pid_t pid) {
+    clockid_t clock;
+    timespec now;
+    if (clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &now) != 0) return NAN;
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+inline std::string loadAverage() {
+    std::ifstream in("/proc/loadavg");
+    std::string one, five, fifteen;
+    in >> one >> five >> fifteen;
+    return one + " " + five + " " + fifteen;
+}
+
+// A table's rule under its head: a column of width w is w + 2 dashes, ending in ':' when
+// its figures align right.
+inline void rule(std::initializer_list<int> widths, std::initializer_list<bool> right) {
+    auto r = right.begin();
+    for (const int width : widths) {
+        const bool alignRight = r != right.end() && *r++;
+        std::printf("|%s%s", std::string(static_cast<std::size_t>(width + 1), '-').c_str(),
+                    alignRight ? ":" : "-");
+    }
+    std::printf("|\n");
+}
+
+inline std::string fixed(double value, int decimals) {
+    if (!std::isfinite(value)) return "-";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+inline const char* met(bool yes) { return yes ? "yes" : "no"; }

@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # Builds the game and its benchmarks and runs them all: the floor and the game side by side
 # in one private Xvfb (ratios, pacing, latency, allocations), what each screen costs the game
-# and the X server against the bare window, then the chase step and the text column alone.
+# and the X server against the bare window, the game on displays of 30 to 240 Hz, then the
+# chase step and the text column alone.
 # Prints figures only; docs/performance.md says what they mean.
 # Usage: bash bench/run.sh [--reps N] [--seconds S] [--clicks N] [--no-callgrind]
 #        bash bench/run.sh --scenes [--rounds N] [--seconds S] [--game LABEL=PATH]...
+#        bash bench/run.sh --rates [--rounds N] [--seconds S]
 # --scenes runs the screens' costs alone (a few minutes); each --game adds a build to measure
 # in the same rounds (paths from the repository's root), in place of the one built here.
+# --rates runs the game on displays of 30 to 240 Hz alone (X.Org's dummy driver; two minutes a
+# round): its walking speed, its CPU and the X server's in a chase, and its wake-ups at rest.
 # BUILD_DIR picks the build folder (default build-bench), JOBS the parallel compiles (default 2).
 # The game measured is the one built here, unless MILFEDA_PROGRAM names another (and
 # MILFEDA_PROGRAM_WRAPPER a command it runs under): see support/program.h.
@@ -17,21 +21,30 @@ build=${BUILD_DIR:-build-bench}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMILFEDA_TESTS=OFF -DMILFEDA_BENCH=ON > /dev/null
 export MILFEDA_PROGRAM="${MILFEDA_PROGRAM:-$(realpath "$build/milfeda")}"
 
-if [ "${1:-}" = --scenes ]; then
-    shift
-    cmake --build "$build" -j"${JOBS:-2}" --target milfeda milfeda_scene_bench > /dev/null
-    echo "== What each screen costs the game and the X server, against the bare window (takes a few minutes)"
-    "$build/bench/milfeda_scene_bench" "$@"
+# One benchmark alone: its program, its heading, then the options it takes.
+alone() {
+    local program=$1 heading=$2
+    shift 2
+    cmake --build "$build" -j"${JOBS:-2}" --target milfeda "$program" > /dev/null
+    echo "== $heading (takes a few minutes)"
+    "$build/bench/$program" "$@"
     exit
-fi
+}
+case "${1:-}" in
+--scenes) shift; alone milfeda_scene_bench "What each screen costs the game and the X server, against the bare window" "$@" ;;
+--rates) shift; alone milfeda_rate_bench "The game on displays of 30 to 240 Hz, on either renderer" "$@" ;;
+esac
 
 cmake --build "$build" -j"${JOBS:-2}" \
-    --target milfeda milfeda_bench_runner milfeda_scene_bench chase_bench text_bench > /dev/null
+    --target milfeda milfeda_bench_runner milfeda_scene_bench milfeda_rate_bench chase_bench text_bench > /dev/null
 echo "== The game against the floor (one Xvfb, runs in alternation; takes a few minutes)"
 "$build/bench/milfeda_bench_runner" "$@"
 echo
 echo "== What each screen costs the game and the X server, against the bare window"
 "$build/bench/milfeda_scene_bench"
+echo
+echo "== The game on displays of 30 to 240 Hz, on either renderer"
+"$build/bench/milfeda_rate_bench"
 echo
 echo "== updateChase alone, through the fake platform"
 "$build/bench/chase_bench" --benchmark_color=false

@@ -79,22 +79,6 @@ struct Sample {
     std::uint64_t fieldAfter = 0;
 };
 
-// The CPU time of another process, every thread, as its utime + stime in /proc, but to the
-// nanosecond; NaN when the process is gone.
-double cpuMs(pid_t pid) {
-    clockid_t clock;
-    timespec now;
-    if (clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &now) != 0) return NAN;
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
-
-std::string loadAverage() {
-    std::ifstream in("/proc/loadavg");
-    std::string one, five, fifteen;
-    in >> one >> five >> fifteen;
-    return one + " " + five + " " + fifteen;
-}
-
 struct Bench {
     Options options;
     Program bare;
@@ -271,27 +255,6 @@ bool parseOptions(int argc, char** argv, Options& options) {
     }
     // The chase's window must end before its level first rises (frame 600 of the chase).
     return options.rounds >= 1 && options.seconds >= 1 && options.seconds <= 9;
-}
-
-const char* met(bool yes) { return yes ? "yes" : "no"; }
-
-// A table's rule under its head: a column of width w is w + 2 dashes, ending in ':' when
-// its figures align right.
-void rule(std::initializer_list<int> widths, std::initializer_list<bool> right) {
-    auto r = right.begin();
-    for (const int width : widths) {
-        const bool alignRight = r != right.end() && *r++;
-        std::printf("|%s%s", std::string(static_cast<std::size_t>(width + 1), '-').c_str(),
-                    alignRight ? ":" : "-");
-    }
-    std::printf("|\n");
-}
-
-std::string fixed(double value, int decimals) {
-    if (!std::isfinite(value)) return "-";
-    char text[32];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    return text;
 }
 
 }  // namespace

@@ -14,6 +14,8 @@ if [[ "${1:-}" == "--tests" ]]; then
     # The fuzzer: a clang and the runtime of that same version (libFuzzer and the sanitizers
     # live in the runtime); scripts/fuzz.sh calls clang++-14 by name.
     packages+=(clang-14 libclang-rt-14-dev)
+    # X.Org's dummy driver reports a refresh rate (Xvfb none): the game's speed at 30 to 240 Hz.
+    packages+=(xserver-xorg-core xserver-xorg-video-dummy)
 fi
 # --list, given last, prints the packages instead of installing them.
 if [[ "${*: -1}" == "--list" ]]; then

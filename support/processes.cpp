@@ -1,4 +1,4 @@
-// Starting, watching and ending the Xvfb and game child processes.
+// Starting, watching and ending the X server and game child processes.
 #include "support/processes.h"
 
 #include <fcntl.h>
@@ -9,7 +9,9 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -67,7 +69,7 @@ std::optional<int> waitUntil(pid_t& pid, Clock::time_point deadline) {
     }
 }
 
-// Asks politely first so Xvfb removes its lock file, then insists.
+// Asks politely first so an X server removes its lock file, then insists.
 void stopChild(pid_t& pid, int firstSignal) {
     if (pid <= 0) return;
     kill(pid, firstSignal);
@@ -93,19 +95,20 @@ std::string findOnPath(const std::string& program) {
 
 XServer::~XServer() { stopChild(pid, SIGTERM); }
 
-std::string startXServer(XServer& server, const std::string& logPath, const std::string& screen) {
-    std::string xvfb = findOnPath("Xvfb");
-    if (xvfb.empty()) return "Xvfb is not installed (Debian package xvfb)";
+namespace {
+
+// Starts the X server args[0] with args, adding -displayfd, and waits until it names its
+// display. Its output goes to logPath. Returns "", or what went wrong.
+std::string startDisplayServer(XServer& server, std::vector<std::string> args, const std::string& logPath) {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return errnoText("pipe");
     int logFd = open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (logFd < 0) {
         close(fds[0]);
         close(fds[1]);
-        return errnoText("open Xvfb log");
+        return errnoText("open X server log");
     }
-    std::vector<std::string> args = {xvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                                     screen + "x24", "-nolisten", "tcp", "-noreset"};
+    args.insert(args.begin() + 1, {"-displayfd", std::to_string(fds[1])});
     auto argv = pointers(args);
     pid_t pid = fork();
     if (pid == 0) {
@@ -121,7 +124,7 @@ std::string startXServer(XServer& server, const std::string& logPath, const std:
     }
     server.pid = pid;
 
-    // Xvfb writes the display number once it is listening, so the server is ready then.
+    // The server writes the display number once it is listening, so it is ready then.
     std::string number;
     auto deadline = Clock::now() + 15s;
     while (number.empty() || number.back() != '\n') {
@@ -140,11 +143,86 @@ std::string startXServer(XServer& server, const std::string& logPath, const std:
     close(fds[0]);
     if (number.empty() || number.back() != '\n') {
         stopChild(server.pid, SIGTERM);
-        return "Xvfb did not report a display: " + readLog(logPath);
+        return args[0] + " did not report a display: " + readLog(logPath);
     }
     number.pop_back();
     server.display = ":" + number;
     return "";
+}
+
+// A mode whose totals are multiples of 40 and 25 makes a whole number of kHz for its clock at
+// any whole rate, so the server reports the rate exactly (144.00, not 143.99).
+std::string modeline(int width, int height, int refreshHz) {
+    const int hTotal = (width + width / 4 + 39) / 40 * 40;
+    const int vTotal = (height + 25 + 24) / 25 * 25;
+    const long clockKHz = static_cast<long>(hTotal) * vTotal * refreshHz / 1000;
+    char text[160];
+    std::snprintf(text, sizeof text, "\"mode\" %ld.%03ld %d %d %d %d %d %d %d %d", clockKHz / 1000,
+                  clockKHz % 1000, width, width + 16, width + 48, hTotal, height, height + 1,
+                  height + 4, vTotal);
+    return text;
+}
+
+}  // namespace
+
+std::string startXServer(XServer& server, const std::string& logPath, const std::string& screen) {
+    std::string xvfb = findOnPath("Xvfb");
+    if (xvfb.empty()) return "Xvfb is not installed (Debian package xvfb)";
+    return startDisplayServer(server, {xvfb, "-screen", "0", screen + "x24", "-nolisten", "tcp", "-noreset"},
+                              logPath);
+}
+
+std::string startDummyXServer(XServer& server, const std::string& folder, int refreshHz,
+                              const std::string& screen) {
+    std::string xorg = findOnPath("Xorg");
+    if (xorg.empty())
+        return "the X.Org server is not installed (Debian packages xserver-xorg-core, xserver-xorg-video-dummy)";
+    int width = 0;
+    int height = 0;
+    if (std::sscanf(screen.c_str(), "%dx%d", &width, &height) != 2 || refreshHz < 1)
+        return "no such display: " + screen + " at " + std::to_string(refreshHz) + " Hz";
+    // No input devices: XTest's own are all the tests use. The monitor takes any rate.
+    std::ofstream config(folder + "/xorg.conf");
+    config << "Section \"ServerFlags\"\n"
+              "    Option \"AutoAddDevices\" \"false\"\n"
+              "    Option \"DontVTSwitch\" \"true\"\n"
+              "EndSection\n"
+              "Section \"Device\"\n"
+              "    Identifier \"card\"\n"
+              "    Driver \"dummy\"\n"
+              "    VideoRam 65536\n"
+              "EndSection\n"
+              "Section \"Monitor\"\n"
+              "    Identifier \"monitor\"\n"
+              "    HorizSync 1.0-1000.0\n"
+              "    VertRefresh 1.0-1000.0\n"
+              "    Modeline " << modeline(width, height, refreshHz) << "\n"
+              "EndSection\n"
+              "Section \"Screen\"\n"
+              "    Identifier \"screen\"\n"
+              "    Device \"card\"\n"
+              "    Monitor \"monitor\"\n"
+              "    DefaultDepth 24\n"
+              "    SubSection \"Display\"\n"
+              "        Depth 24\n"
+              "        Modes \"mode\"\n"
+              "        Virtual " << width << " " << height << "\n"
+              "    EndSubSection\n"
+              "EndSection\n";
+    // The server reads a config folder only when it holds a .conf file, else it takes the
+    // machine's; the machine's folder of defaults (only quirks of input devices) it reads anyway.
+    const std::string configDir = folder + "/xorg.conf.d";
+    std::error_code failed;
+    std::filesystem::create_directories(configDir, failed);
+    std::ofstream(configDir + "/none.conf") << "# Nothing of the machine's own settings.\n";
+    if (failed || !config.flush()) return "cannot write the X.Org config in " + folder;
+    // -sharevts -novtswitch: the console stays as it is, whoever else runs one.
+    // -keeptty: the server stays in our process group, so an interrupted run ends it too.
+    return startDisplayServer(server,
+                              {xorg, "-config", folder + "/xorg.conf", "-configdir", configDir,
+                               "-logfile", folder + "/xorg.log", "-nolisten", "tcp", "-noreset",
+                               "-sharevts", "-novtswitch", "-keeptty"},
+                              folder + "/xorg.out");
 }
 
 WindowManager::~WindowManager() { stopChild(pid, SIGTERM); }

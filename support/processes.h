@@ -1,4 +1,4 @@
-// Child processes for the harness: a private Xvfb and the game itself.
+// Child processes for the harness: a private X server and the game itself.
 #pragma once
 
 #include <sys/resource.h>
@@ -30,6 +30,14 @@ constexpr const char* defaultScreen = "800x600";
 // until it names its display. Its output goes to logPath. Returns "", or what went wrong.
 std::string startXServer(XServer& server, const std::string& logPath,
                          const std::string& screen = defaultScreen);
+
+// The same with X.Org's server and its dummy video driver, whose one output shows the screen
+// at refreshHz as a monitor's mode would (Xvfb reports no rate; SDL reads this one through
+// XRandR). Its config, config folder and log go into folder, its output to folder/xorg.out.
+// X.Org's server opens a console even with no hardware behind it, so it needs root; it
+// shares the console and never switches it, so several may run at once.
+std::string startDummyXServer(XServer& server, const std::string& folder, int refreshHz,
+                              const std::string& screen = defaultScreen);
 
 // A window manager (openbox, from Debian) on a session's display, so that the game's window
 // is framed, focused, covered, minimised and made full screen as on a desktop. It reads no

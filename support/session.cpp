@@ -3,6 +3,7 @@
 
 #include <X11/Xlib.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
@@ -37,8 +38,14 @@ std::string makeTempDir(TempDir& dir) {
 }
 
 std::string startSession(Session& session, const SessionOptions& options) {
+    session.options = options;
     std::string error = makeTempDir(session.dir);
-    if (error.empty())
+    // A server we only join keeps pid -1: it is not ours to end.
+    if (error.empty() && !options.display.empty())
+        session.server.display = options.display;
+    else if (error.empty() && options.refreshHz > 0)
+        error = startDummyXServer(session.server, session.dir.path, options.refreshHz, options.screen);
+    else if (error.empty())
         error = startXServer(session.server, session.dir.path + "/xvfb.log", options.screen);
     if (error.empty() && options.windowManager) {
         const std::string home = session.dir.path + "/wm";
@@ -49,6 +56,11 @@ std::string startSession(Session& session, const SessionOptions& options) {
                                    session.dir.path + "/wm.log");
     }
     if (error.empty()) error = connectX(session.x, session.server.display);
+    if (error.empty() && options.refreshHz > 0) {
+        const double rate = refreshRate(session.x);
+        if (std::abs(rate - options.refreshHz) > 0.01)
+            return "the display runs at " + std::to_string(rate) + " Hz, not " + std::to_string(options.refreshHz);
+    }
     if (error.empty() && options.windowManager) {
         auto deadline = Clock::now() + patience;
         while (!windowManagerRunning(session.x)) {
@@ -62,8 +74,11 @@ std::string startSession(Session& session, const SessionOptions& options) {
 }
 
 std::string launchGame(Session& session) {
+    std::vector<std::string> environment;
+    if (!session.options.renderDriver.empty())
+        environment.push_back("SDL_RENDER_DRIVER=" + session.options.renderDriver);
     std::string error = startGame(session.game, session.dir.path, session.server.display,
-                                  session.dir.path + "/game.log");
+                                  session.dir.path + "/game.log", environment);
     if (!error.empty()) return error;
     auto deadline = Clock::now() + patience;
     while (Clock::now() < deadline) {

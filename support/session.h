@@ -1,4 +1,4 @@
-// One session: a temp folder, a private Xvfb, the running game and our X connection.
+// One session: a temp folder, a private X server, the running game and our X connection.
 #pragma once
 
 #include <chrono>
@@ -40,6 +40,12 @@ struct SessionOptions {
     // "" lets the game choose its renderer (software under Xvfb); otherwise SDL's render
     // driver by name, as "opengl" to draw through the accelerated path on Mesa's rasteriser.
     std::string renderDriver;
+    // 0: Xvfb, which reports no refresh rate. Otherwise X.Org's dummy display at this rate,
+    // which the session checks the server reports.
+    int refreshHz = 0;
+    // An X server already running (":N") to use instead of starting one, so that sessions in
+    // turn share one server's start-up; refreshHz and screen must be what it was started with.
+    std::string display;
 };
 
 // Members are torn down in reverse order: our connection closes before the game is
@@ -54,8 +60,8 @@ struct Session {
     Frame last;  // the last frame read, kept to show what the screen held when a wait failed
 };
 
-// Makes the temp folder, starts Xvfb (and the window manager when asked, waiting until it
-// has taken the screen) and connects to it. Returns "" or the fault.
+// Makes the temp folder, starts the X server (and the window manager when asked, waiting
+// until it has taken the screen) and connects to it. Returns "" or the fault.
 std::string startSession(Session& session, const SessionOptions& options = {});
 // Starts the game in the temp folder on the session's display and waits for its window.
 std::string launchGame(Session& session);

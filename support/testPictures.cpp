@@ -1,4 +1,4 @@
-// Paints and writes the end-to-end tests' pictures.
+// Paints and writes the end-to-end tests' pictures, and finds them in frames read back.
 #include "support/testPictures.h"
 
 #include <filesystem>
@@ -92,6 +92,32 @@ std::string writeTestPictures(const std::string& dir) {
         if (!paint(path, p.width, p.height, p.at)) return "cannot write " + path;
     }
     return "";
+}
+
+bool showsScreen(const Frame& f, Rgb colour) {
+    return f.at(5, 5) == colour && f.at(474, 474) == colour && f.at(2, 2) == backdropColour;
+}
+bool showsMenu(const Frame& f) { return showsScreen(f, menuColour); }
+bool showsQuit(const Frame& f) { return showsScreen(f, quitColour); }
+bool showsField(const Frame& f) { return f.at(470, 10) == fieldColour && f.at(2, 2) == backdropColour; }
+
+bool riceBallAt(const Frame& f, int x, int y) {
+    int first = riceBallRim;
+    int last = riceBallSize - 1 - riceBallRim;
+    return f.at(x + first, y + first) == riceBallColour && f.at(x + last, y + last) == riceBallColour &&
+           f.at(x + first - 1, y + first) != riceBallColour &&
+           f.at(x + first, y + first - 1) != riceBallColour &&
+           f.at(x + last + 1, y + last) != riceBallColour && f.at(x + last, y + last + 1) != riceBallColour;
+}
+
+bool characterAt(const Frame& f, int x, int y) {
+    int first = characterRing;
+    int last = characterSize - 1 - characterRing;
+    int middle = characterSize / 2;
+    return f.at(x + first, y + first) == characterColour && f.at(x + last, y + last) == characterColour &&
+           f.at(x + middle, y + middle) == characterColour &&
+           f.at(x + first - 1, y + first) != characterColour &&
+           f.at(x + last + 1, y + last) != characterColour;
 }
 
 }  // namespace e2e

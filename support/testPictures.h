@@ -36,4 +36,17 @@ constexpr int screenHalfAlpha = 96;
 // Writes the six pictures under dir/Image/ with the names the game loads. "" or the fault.
 std::string writeTestPictures(const std::string& dir);
 
+// What a frame read back shows of them, in the client's coordinates: the frame must hold the
+// pixels looked at.
+// A 470x470 screen picture of one colour at (5, 5) over the backdrop.
+bool showsScreen(const Frame& f, Rgb colour);
+bool showsMenu(const Frame& f);
+bool showsQuit(const Frame& f);
+// The field's top-right corner: no rice ball or character in these tests goes there.
+bool showsField(const Frame& f);
+// The rice ball's opaque core lies exactly at its place, its clear rim around it.
+bool riceBallAt(const Frame& f, int x, int y);
+// The character's opaque core lies exactly at its place, and no rice ball covers it.
+bool characterAt(const Frame& f, int x, int y);
+
 }  // namespace e2e

@@ -4,6 +4,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xrandr.h>
 
 #include <cstdio>
 #include <stdexcept>
@@ -135,6 +136,28 @@ void windowSize(XClient& client, int& width, int& height) {
     XGetWindowAttributes(client.display, client.window, &attributes);
     width = attributes.width;
     height = attributes.height;
+}
+
+double refreshRate(XClient& client) {
+    Display* display = client.display;
+    int eventBase = 0;
+    int errorBase = 0;
+    if (!XRRQueryExtension(display, &eventBase, &errorBase)) return 0;
+    XRRScreenResources* screen = XRRGetScreenResourcesCurrent(display, DefaultRootWindow(display));
+    if (screen == nullptr) return 0;
+    double rate = 0;
+    for (int c = 0; c < screen->ncrtc && rate == 0; ++c) {
+        XRRCrtcInfo* crtc = XRRGetCrtcInfo(display, screen, screen->crtcs[c]);
+        if (crtc == nullptr) continue;
+        for (int m = 0; m < screen->nmode; ++m) {
+            const XRRModeInfo& mode = screen->modes[m];
+            if (mode.id == crtc->mode && mode.hTotal > 0 && mode.vTotal > 0)
+                rate = static_cast<double>(mode.dotClock) / (static_cast<double>(mode.hTotal) * mode.vTotal);
+        }
+        XRRFreeCrtcInfo(crtc);
+    }
+    XRRFreeScreenResources(screen);
+    return rate;
 }
 
 bool acceptsDeleteWindow(XClient& client) {

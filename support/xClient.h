@@ -55,6 +55,9 @@ Window findWindow(XClient& client, const std::string& title);
 std::string windowTitle(XClient& client);
 // The client area's size.
 void windowSize(XClient& client, int& width, int& height);
+// The refresh rate of the screen's first lit output, in Hz, as XRandR tells it (and SDL reads
+// it); 0 when the server reports none, as Xvfb.
+double refreshRate(XClient& client);
 // True when the window lists WM_DELETE_WINDOW in WM_PROTOCOLS, as a window manager expects.
 bool acceptsDeleteWindow(XClient& client);
 

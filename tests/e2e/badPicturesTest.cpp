@@ -133,7 +133,7 @@ std::vector<Rgb> rowPixels(const Frame& f, int top) {
 }
 
 // The character's opaque core, 20 pixels square, at its place.
-bool characterAt(const Frame& f, int x, int y) {
+bool characterCoreAt(const Frame& f, int x, int y) {
     return f.at(x + 10, y + 10) == characterColour && f.at(x + 29, y + 29) == characterColour &&
            f.at(x + 20, y + 20) == characterColour;
 }
@@ -230,14 +230,14 @@ TEST_F(BadPictures, GoodPicturesStillShowBesideBadOnes) {
 
     movePointer(s.x, 600, 300);
     ASSERT_TRUE(holdKey(XK_space, showsText)) << "no text column after a key on the menu";
-    ASSERT_TRUE(waitFor([](const Frame& f) { return characterAt(f, characterStartX, characterStartY); }))
+    ASSERT_TRUE(waitFor([](const Frame& f) { return characterCoreAt(f, characterStartX, characterStartY); }))
         << "the character is not at its start";
 
     // The character walks to a click it cannot see a rice ball at.
     constexpr int targetX = characterStartX - 60;
-    ASSERT_TRUE(holdClick(targetX, characterStartY, [](const Frame& f) { return !characterAt(f, characterStartX, characterStartY); }))
+    ASSERT_TRUE(holdClick(targetX, characterStartY, [](const Frame& f) { return !characterCoreAt(f, characterStartX, characterStartY); }))
         << "the click started no chase";
-    ASSERT_TRUE(waitFor([](const Frame& f) { return characterAt(f, targetX, characterStartY); }))
+    ASSERT_TRUE(waitFor([](const Frame& f) { return characterCoreAt(f, targetX, characterStartY); }))
         << "the character never reached the click";
     EXPECT_TRUE(allOneColour(s.last, 0, 0, targetX, clientHeight, backdropColour)) << "something but the backdrop";
 

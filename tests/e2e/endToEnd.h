@@ -87,35 +87,6 @@ inline std::function<Rgb(int, int)> screenOver(Rgb colour) {
     return [colour](int x, int y) { return inField(x, y) ? colour : backdropColour; };
 }
 
-inline bool showsScreen(const Frame& f, Rgb colour) {
-    return f.at(5, 5) == colour && f.at(474, 474) == colour && f.at(2, 2) == backdropColour;
-}
-inline bool showsMenu(const Frame& f) { return showsScreen(f, menuColour); }
-inline bool showsQuit(const Frame& f) { return showsScreen(f, quitColour); }
-// The field's top-right corner: no rice ball or character in these tests goes there.
-inline bool showsField(const Frame& f) { return f.at(470, 10) == fieldColour && f.at(2, 2) == backdropColour; }
-
-// The rice ball's opaque core lies exactly at its place, its clear rim around it.
-inline bool riceBallAt(const Frame& f, int x, int y) {
-    int first = riceBallRim;
-    int last = riceBallSize - 1 - riceBallRim;
-    return f.at(x + first, y + first) == riceBallColour && f.at(x + last, y + last) == riceBallColour &&
-           f.at(x + first - 1, y + first) != riceBallColour &&
-           f.at(x + first, y + first - 1) != riceBallColour &&
-           f.at(x + last + 1, y + last) != riceBallColour && f.at(x + last, y + last + 1) != riceBallColour;
-}
-
-// The character's opaque core lies exactly at its place, and no rice ball covers it.
-inline bool characterAt(const Frame& f, int x, int y) {
-    int first = characterRing;
-    int last = characterSize - 1 - characterRing;
-    int middle = characterSize / 2;
-    return f.at(x + first, y + first) == characterColour && f.at(x + last, y + last) == characterColour &&
-           f.at(x + middle, y + middle) == characterColour &&
-           f.at(x + first - 1, y + first) != characterColour &&
-           f.at(x + last + 1, y + last) != characterColour;
-}
-
 // Enough white in the table's first and last rows to say the column is being drawn.
 inline bool showsText(const Frame& f) {
     using namespace hudLayout;
