@@ -61,9 +61,11 @@ bool runScreenStep() {
         if (platform::anyInput(allInputs) != 0 && escapeUp())
             screen.state = Playing;
         return true;
-    default:
+    case Exit:
         return false;
     }
+    // No screen sets any other value; should one ever be found, it ends the game as Exit does.
+    return false;
 }
 
 bool screenAtRest() {

@@ -15,14 +15,19 @@ TEST(HudTextTest, ShiftJisBytesSayTheIntendedJapanese) {
     EXPECT_EQ(utf8(hudText::quitHint), "やめる？（Escキー）");
 }
 
+// The column's rows, written out: each line 20 px below the last, a blank line before the
+// best values, and the quit hint on the window's last line.
+constexpr int columnX = 480;
+constexpr int rows[] = {5, 25, 45, 65, 105, 125, 145, 165, 185, 455};
+
 class HudTest : public GameTest {
 protected:
     void expectColumn(const std::vector<std::string>& lines) {
         ASSERT_EQ(fake.texts.size(), lines.size());
         for (size_t i = 0; i < lines.size(); ++i) {
             SCOPED_TRACE("line " + std::to_string(i));
-            EXPECT_EQ(fake.texts[i].x, hudLayout::columnX);
-            EXPECT_EQ(fake.texts[i].y, hudLayout::lineTops[i]);
+            EXPECT_EQ(fake.texts[i].x, columnX);
+            EXPECT_EQ(fake.texts[i].y, rows[i]);
             EXPECT_EQ(utf8(fake.texts[i].text), lines[i]);
             EXPECT_EQ(fake.texts[i].colour, 0xffffffu);
         }
@@ -37,7 +42,7 @@ protected:
 
 TEST(HudLayoutTest, LinesStepByTwentyWithABlankBeforeTheBestAndTheHintAtTheBottom) {
     const std::vector<int> tops(std::begin(hudLayout::lineTops), std::end(hudLayout::lineTops));
-    EXPECT_EQ(tops, (std::vector<int>{5, 25, 45, 65, 105, 125, 145, 165, 185, 455}));
+    EXPECT_EQ(tops, std::vector<int>(std::begin(rows), std::end(rows)));
 }
 
 TEST_F(HudTest, BeforeTheFirstChaseEverythingIsZeroAndLevelOne) {
