@@ -345,9 +345,9 @@ describe("pace", () => {
   }
 
   // At rest the page is still offered its animation frames, and the game hands the canvas
-  // nothing in them: the menu, and play before the first click (nothing walks, the clock of
-  // the chase has not started).
-  test("at rest, on the menu and in play before any click, frames pass and nothing is drawn to the canvas", async () => {
+  // nothing in them: the menu, play before the first click (nothing walks, the clock of the
+  // chase has not started), the quit screen.
+  test("at rest, on the menu, in play before any click and on the quit screen, frames pass and nothing is drawn to the canvas", async () => {
     await withSession({ pacing: "display" }, async (session) => {
       const restsFor = async (where) => {
         // What the last input asked for is drawn by now.
@@ -366,6 +366,9 @@ describe("pace", () => {
       await startPlaying(session);
       assert.ok(await session.waitForFrame((f) => s.characterAt(f, s.characterStartX, s.characterStartY) && s.showsText(f)));
       await restsFor("in play before any click");
+      assert.ok(await session.holdKeyUntil("Escape", s.showsQuit), "Esc did not open the quit screen");
+      await restsFor("on the quit screen");
+      assert.ok(await session.holdKeyUntil("KeyA", s.showsField), "a key on the quit screen did not resume play");
       // Not a probe that sees nothing: a chase draws.
       const from = await probeCounts(session.page);
       assert.ok(await session.holdClickUntil(200, 100, (f) => s.riceBallAt(f, 200, 100)));

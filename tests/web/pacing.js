@@ -3,10 +3,12 @@
 // rests when nothing moves.
 import * as s from "./scene.js";
 
-// Chromium's flags meant to lift the cap on animation frames: no frame-rate limit, no wait
-// for the vertical retrace. Debian's headless Chromium composites in software and keeps its
-// frames near 60 a second with them all the same (the benchmark shows the rate it gets);
-// "back to back" pacing below is the page with no cap.
+// Chromium's flags that lift the cap on its animation frames: no frame-rate limit, no wait for
+// the vertical retrace. Headless, Debian's Chromium gives 60 a second without them; with them
+// (the first is the one that counts) still about 57 while nothing on the page changes, and
+// as many as it can make, some hundreds, while the page draws in every frame: a rate set by
+// the page and the machine's load, which the benchmark measures rather than assumes.
+// "back to back" pacing below is the page with no cap at all.
 export const unthrottledFlags = ["--disable-frame-rate-limit", "--disable-gpu-vsync"];
 
 // Runs in the page before its own scripts (as page.evaluateOnNewDocument(pageProbe, pacing)),
@@ -19,6 +21,9 @@ export const unthrottledFlags = ["--disable-frame-rate-limit", "--disable-gpu-vs
 // does with it: frames (animation frames, counted by a loop of its own) and uploads
 // (putImageData or drawImage on a 2d canvas, texture uploads and draws on a WebGL one).
 export function pageProbe(pacing) {
+  if (pacing !== "display" && pacing !== "back to back" && !(pacing > 0)) {
+    throw new Error(`no such pacing: ${pacing}`);
+  }
   const probe = { frames: 0, uploads: 0 };
   window.milfedaProbe = probe;
   if (pacing !== "display") {
