@@ -8,6 +8,8 @@
 #include <map>
 #include <string>
 
+#include "game/artwork.h"
+#include "game/chase.h"
 #include "game/hud.h"
 #include "platform/internal.h"
 #include "platform/japaneseFace.h"
@@ -16,8 +18,6 @@
 #include "platform/text.h"
 
 namespace {
-
-constexpr platform::Colour white = 0xFFFFFF;
 
 // The window's size and pixel format, drawn by the software renderer as on a machine
 // without a GPU; no display is needed.
@@ -44,25 +44,12 @@ Values valuesAt(long frame, bool allChanging) {
     return Values{int(frame / 6), 3, 456, 7};
 }
 
-// The ten lines as drawHud issues them, each to the given draw function.
-template <typename Draw>
-void forEachLine(const Values& v, Draw draw) {
-    char number[4][32];
-    std::snprintf(number[0], sizeof number[0], "%d", v.elapsedTenths);
-    std::snprintf(number[1], sizeof number[1], hudText::levelFormat, v.level);
-    std::snprintf(number[2], sizeof number[2], "%d", v.bestTenths);
-    std::snprintf(number[3], sizeof number[3], hudText::levelFormat, v.bestLevel);
-    using namespace hudLayout;
-    draw(elapsedLabelY, hudText::elapsedLabel);
-    draw(elapsedY, number[0]);
-    draw(levelLabelY, hudText::levelLabel);
-    draw(levelY, number[1]);
-    draw(bestLabelY, hudText::bestLabel);
-    draw(bestElapsedLabelY, hudText::elapsedLabel);
-    draw(bestElapsedY, number[2]);
-    draw(bestLevelLabelY, hudText::levelLabel);
-    draw(bestLevelY, number[3]);
-    draw(quitHintY, hudText::quitHint);
+// The chase's values that drawHud shows.
+void setColumnValues(const Values& v) {
+    chase.elapsedTenths = v.elapsedTenths;
+    chase.hungerLevel = v.level;
+    chase.bestElapsedTenths = v.bestTenths;
+    chase.bestLevel = v.bestLevel;
 }
 
 void cachedFrames(benchmark::State& state, bool allChanging) {
@@ -73,19 +60,9 @@ void cachedFrames(benchmark::State& state, bool allChanging) {
     }
     long frame = 0;
     for (auto _ : state) {
-        const Values v = valuesAt(frame++, allChanging);
-        // The platform's own calls, formatting included, exactly as the game makes them.
-        using namespace hudLayout;
-        platform::drawText(columnX, elapsedLabelY, hudText::elapsedLabel, white, 0);
-        platform::drawFormattedText(columnX, elapsedY, white, "%d", v.elapsedTenths);
-        platform::drawText(columnX, levelLabelY, hudText::levelLabel, white, 0);
-        platform::drawFormattedText(columnX, levelY, white, hudText::levelFormat, v.level);
-        platform::drawText(columnX, bestLabelY, hudText::bestLabel, white, 0);
-        platform::drawText(columnX, bestElapsedLabelY, hudText::elapsedLabel, white, 0);
-        platform::drawFormattedText(columnX, bestElapsedY, white, "%d", v.bestTenths);
-        platform::drawText(columnX, bestLevelLabelY, hudText::levelLabel, white, 0);
-        platform::drawFormattedText(columnX, bestLevelY, white, hudText::levelFormat, v.bestLevel);
-        platform::drawText(columnX, quitHintY, hudText::quitHint, white, 0);
+        setColumnValues(valuesAt(frame++, allChanging));
+        // The game's own column, formatting included, exactly as a playing frame draws it.
+        drawHud();
         // The draws are only recorded; a window's flip would paint them, so paint them here.
         platform::paintRecordedDraws();
         SDL_RenderFlush(canvas.renderer);
@@ -107,21 +84,31 @@ void rasterisedFrames(benchmark::State& state) {
         return;
     }
     TTF_SetFontHinting(font, TTF_HINTING_MONO);
+    // Open as in the game, so that drawHud's lines are recorded; they are painted here.
+    platform::textOpen(canvas.renderer);
     long frame = 0;
     for (auto _ : state) {
-        forEachLine(valuesAt(frame++, false), [&](int y, const char* sjis) {
+        setColumnValues(valuesAt(frame++, false));
+        drawHud();
+        // The same lines, each rasterised afresh instead of taken from the cache.
+        const platform::FrameRecord& record = platform::drawsRecorded();
+        for (int i = 0; i < record.drawCount; ++i) {
+            const platform::Draw& draw = record.draws[i];
+            if (draw.kind != platform::DrawKind::text) continue;
             char utf8[768];
-            if (!platform::sjisToUtf8(sjis, utf8, sizeof utf8)) return;
+            if (!platform::sjisToUtf8(record.texts[draw.text], utf8, sizeof utf8)) continue;
             SDL_Surface* line = TTF_RenderUTF8_Blended(font, utf8, SDL_Color{255, 255, 255, 255});
-            if (!line) return;
+            if (!line) continue;
             SDL_Texture* texture = SDL_CreateTextureFromSurface(canvas.renderer, line);
-            const SDL_Rect at{hudLayout::columnX, y, line->w, line->h};
+            const SDL_Rect at{draw.x, draw.y, line->w, line->h};
             SDL_RenderCopy(canvas.renderer, texture, nullptr, &at);
             SDL_DestroyTexture(texture);
             SDL_FreeSurface(line);
-        });
+        }
+        platform::forgetFrames();
         SDL_RenderFlush(canvas.renderer);
     }
+    platform::textClose();
     TTF_CloseFont(font);
     TTF_Quit();
 }
@@ -167,6 +154,7 @@ public:
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
+    artwork.textColour = 0xFFFFFF;
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -125,6 +125,8 @@ void paintRecordedDraws() {
     paintingAsItGoes = false;
 }
 
+const FrameRecord& drawsRecorded() { return drawnRecord(); }
+
 bool redrawLastFrame() {
     const FrameRecord& record = shownRecord();
     if (record.overflowed) return false;

@@ -101,6 +101,8 @@ bool pushFrame(bool contentsLost, bool areasAllowed);
 // into, and starts the record afresh: flip's painting without its decision or its present.
 // For text drawn into a plain surface, where there is no window to present (tests/text/).
 void paintRecordedDraws();
+// The draws recorded since the last flip, for a benchmark that paints them its own way.
+const FrameRecord& drawsRecorded();
 // Draws the last frame pushed again, through the same paints; false (nothing drawn) when it
 // did not fit in its record. The caller presents.
 bool redrawLastFrame();

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "game/artwork.h"
+#include "game/chase.h"
 #include "game/hud.h"
 #include "platform/internal.h"
 #include "platform/platform.h"
@@ -54,20 +56,14 @@ void free(void* pointer) { __libc_free(pointer); }
 
 namespace {
 
-// One playing frame's text, as drawHud draws it, with the chase's values passed in.
+// One playing frame's text, drawn by the game's own drawHud from the chase's values.
 void drawColumn(SDL_Renderer* renderer, int elapsedTenths, int level, int bestTenths,
                 int bestLevel) {
-    constexpr platform::Colour white = 0xFFFFFF;
-    platform::drawText(480, 5, hudText::elapsedLabel, white, 0);
-    platform::drawFormattedText(480, 25, white, "%d", elapsedTenths);
-    platform::drawText(480, 45, hudText::levelLabel, white, 0);
-    platform::drawFormattedText(480, 65, white, hudText::levelFormat, level);
-    platform::drawText(480, 105, hudText::bestLabel, white, 0);
-    platform::drawText(480, 125, hudText::elapsedLabel, white, 0);
-    platform::drawFormattedText(480, 145, white, "%d", bestTenths);
-    platform::drawText(480, 165, hudText::levelLabel, white, 0);
-    platform::drawFormattedText(480, 185, white, hudText::levelFormat, bestLevel);
-    platform::drawText(480, 455, hudText::quitHint, white, 0);
+    chase.elapsedTenths = elapsedTenths;
+    chase.hungerLevel = level;
+    chase.bestElapsedTenths = bestTenths;
+    chase.bestLevel = bestLevel;
+    drawHud();
     // The draws are recorded; flip would paint them, and here there is no window to flip.
     platform::paintRecordedDraws();
     SDL_RenderFlush(renderer);
@@ -77,6 +73,7 @@ TEST(TextAllocationTest, FramesWithChangingNumbersAllocateNothingOnceWarm) {
     SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 32, SDL_PIXELFORMAT_RGB888);
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
     ASSERT_TRUE(platform::textOpen(renderer));
+    artwork.textColour = 0xFFFFFF;
 
     // Warm-up: every line gets its texture and every digit its glyph.
     for (int frame = 0; frame < 20; ++frame)
