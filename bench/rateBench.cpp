@@ -41,8 +41,8 @@ constexpr double goalFastest = 66;
 // Where the character walks: along its start's row to the left end of the field.
 constexpr int row = 240;
 constexpr int startX = 320;
-constexpr int leftEnd = 5;
-constexpr int rightEnd = 443;
+constexpr int leftEnd = e2e::rowLeftEnd;
+constexpr int rightEnd = e2e::rowRightEnd;
 // The pointer rests over the text column, away from everything read back.
 constexpr int asideX = 600;
 constexpr int asideY = 300;
@@ -74,6 +74,7 @@ struct Options {
 struct Sample {
     bool ok = false;
     double pixelsPerSecond = NAN;
+    double waitedPercent = NAN;  // of the walk's time, the game waiting for a processor
     double gameMsPerS = NAN;
     double xMsPerS = NAN;
     std::map<Rest, double> switchesPerS;
@@ -174,11 +175,13 @@ private:
         const double wall0 = support::monotonicNs() / 1e6;
         const double game0 = cpuMs(s_.game.pid);
         const double x0 = cpuMs(server_.server.pid);
-        const e2e::Walk walk = e2e::watchWalkLeft(
-            s_, row, startX, leftEnd, std::chrono::milliseconds(static_cast<int>(seconds * 1000)), readEvery);
+        const double waited0 = e2e::waitedForProcessor(s_.game.pid);
+        const e2e::Walk walk =
+            e2e::watchWalk(s_, row, leftEnd, std::chrono::milliseconds(static_cast<int>(seconds * 1000)), readEvery);
         const double wall = (support::monotonicNs() / 1e6 - wall0) / 1e3;
         sample_.gameMsPerS = (cpuMs(s_.game.pid) - game0) / wall;
         sample_.xMsPerS = (cpuMs(server_.server.pid) - x0) / wall;
+        sample_.waitedPercent = 100 * (e2e::waitedForProcessor(s_.game.pid) - waited0) / wall;
         if (walk.reads >= 10 && walk.seconds >= 0.5)
             sample_.pixelsPerSecond = walk.pixelsPerSecond;
         else
@@ -195,6 +198,7 @@ private:
 
 struct Series : SeriesOf<Sample> {
     double speed() const { return median(pick([](const Sample& s) { return s.pixelsPerSecond; })); }
+    double waited() const { return median(pick([](const Sample& s) { return s.waitedPercent; })); }
     double game() const { return median(pick([](const Sample& s) { return s.gameMsPerS; })); }
     double x() const { return median(pick([](const Sample& s) { return s.xMsPerS; })); }
     double switches(Rest rest) const {
@@ -266,19 +270,20 @@ int main(int argc, char** argv) {
 
     std::printf("\nThe character's walk at the first level on displays of each rate (X.Org's dummy driver), "
                 "read from the window's pixels over up to %.0f s (goal: %.0f to %.0f px/s, 60 steps a "
-                "second), and the CPU of the game and of the X server meanwhile (ms per second); medians of "
+                "second), how long the game waited for a processor meanwhile (%% of the time: a busy machine "
+                "costs it steps), and the CPU of the game and of the X server (ms per second); medians of "
                 "%d round(s); load average %s before, %s after (2 shared cores).\n\n",
                 options.seconds, goalSlowest, goalFastest, options.rounds, loadBefore.c_str(), loadAfter.c_str());
-    std::printf("| %4s | %-8s | %6s | %-4s | %7s | %7s | %7s | %4s |\n", "Hz", "renderer", "px/s", "met", "game",
-                "X", "sum", "good");
-    rule({4, 8, 6, 4, 7, 7, 7, 4}, {true, false, true, false, true, true, true, true});
+    std::printf("| %4s | %-8s | %6s | %-4s | %6s | %7s | %7s | %7s | %4s |\n", "Hz", "renderer", "px/s", "met",
+                "waited", "game", "X", "sum", "good");
+    rule({4, 8, 6, 4, 6, 7, 7, 7, 4}, {true, false, true, false, true, true, true, true, true});
     for (const int hz : rates) {
         for (const char* renderer : renderers) {
             const Series& series = results[hz][renderer];
             const double speed = series.speed();
-            std::printf("| %4d | %-8s | %6s | %-4s | %7s | %7s | %7s | %4d |\n", hz, renderer,
+            std::printf("| %4d | %-8s | %6s | %-4s | %4s %% | %7s | %7s | %7s | %4d |\n", hz, renderer,
                         fixed(speed, 1).c_str(), std::isfinite(speed) ? met(speed >= goalSlowest && speed <= goalFastest) : "",
-                        fixed(series.game(), 1).c_str(), fixed(series.x(), 1).c_str(),
+                        fixed(series.waited(), 1).c_str(), fixed(series.game(), 1).c_str(), fixed(series.x(), 1).c_str(),
                         fixed(series.game() + series.x(), 1).c_str(), series.good());
         }
     }

@@ -33,11 +33,18 @@ long contextSwitchesOver(pid_t pid, std::chrono::milliseconds time) {
     return before < 0 || after < 0 ? -1 : after - before;
 }
 
-Walk watchWalkLeft(Session& session, int y, int fromX, int toX, std::chrono::milliseconds time,
-                   std::chrono::milliseconds between) {
+double waitedForProcessor(pid_t pid) {
+    // Time on a processor, time waiting on a run queue (both in ns), time slices.
+    std::ifstream schedstat("/proc/" + std::to_string(pid) + "/schedstat");
+    long long running = 0;
+    long long waiting = 0;
+    if (!(schedstat >> running >> waiting)) return 0;
+    return static_cast<double>(waiting) / 1e9;
+}
+
+Walk watchWalk(Session& session, int y, int toX, std::chrono::milliseconds time, std::chrono::milliseconds between) {
     using Clock = std::chrono::steady_clock;
-    // Only the strip the character walks in: reads of it are quick, so each is well placed in time.
-    const int width = fromX + characterSize + 1;
+    // Only the strip the row takes: reads of it are quick, so each is well placed in time.
     struct Place {
         double seconds;
         int x;
@@ -47,16 +54,15 @@ Walk watchWalkLeft(Session& session, int y, int fromX, int toX, std::chrono::mil
     Frame strip;
     while (Clock::now() - start < time) {
         const Clock::time_point before = Clock::now();
-        if (!grab(session.x, strip, 0, y, width, characterSize)) break;
+        if (!grab(session.x, strip, 0, y, rowRightEnd + characterSize + 1, characterSize)) break;
         const Clock::time_point after = Clock::now();
-        int x = -1;
-        for (int candidate = toX; candidate <= fromX && x < 0; ++candidate)
-            if (characterAt(strip, candidate, y)) x = candidate;
+        int x = rowLeftEnd;
+        while (x <= rowRightEnd && !characterAt(strip, x, y)) ++x;
         if (x == toX) break;
         // A read may fall between the parts of a frame pushed piece by piece: then no one
         // place holds the whole character, and the read tells nothing.
         const std::chrono::duration<double> middle = (before - start) + (after - before) / 2;
-        if (x > toX) places.push_back({middle.count(), x});
+        if (x <= rowRightEnd) places.push_back({middle.count(), x});
         std::this_thread::sleep_for(between);
     }
     Walk walk;
@@ -77,7 +83,8 @@ Walk watchWalkLeft(Session& session, int y, int fromX, int toX, std::chrono::mil
         covariance += (p.seconds - meanT) * (p.x - meanX);
         variance += (p.seconds - meanT) * (p.seconds - meanT);
     }
-    walk.pixelsPerSecond = variance > 0 ? -covariance / variance : 0;
+    const int toward = toX < walk.firstX ? -1 : 1;
+    walk.pixelsPerSecond = variance > 0 ? toward * covariance / variance : 0;
     return walk;
 }
 

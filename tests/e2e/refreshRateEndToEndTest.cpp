@@ -38,6 +38,9 @@ void PrintTo(const DisplayCase& display, std::ostream* out) {
 // Wide on purpose: a game tied to the display's rate walks 50 or 144 px/s here.
 constexpr double slowest = 54;
 constexpr double fastest = 66;
+// The share of a walk's time the game waited for a processor past which a busy machine may
+// have cost it steps.
+constexpr double busy = 0.05;
 // A loop that wakes every frame switches 100 times or more in 2 s; one that waits for events
 // only a few times (a clock on the screen may tick).
 constexpr auto restTime = 2s;
@@ -79,10 +82,10 @@ protected:
             << "the character is not at its start";
     }
 
-    // A rice ball at the far end of the character's row: 315 px to walk.
-    void startAChase() {
-        ASSERT_TRUE(holdClickUntil(s, fieldMin, characterStartY,
-                                   [](const Frame& f) { return riceBallAt(f, fieldMin, characterStartY); }))
+    // A rice ball at an end of the character's row, 315 px to walk from its start.
+    void startAChase(int end = fieldMin) {
+        ASSERT_TRUE(holdClickUntil(s, end, characterStartY,
+                                   [end](const Frame& f) { return riceBallAt(f, end, characterStartY); }))
             << "the click placed no rice ball";
         movePointer(s.x, 600, 300);
     }
@@ -96,14 +99,29 @@ TEST_P(RefreshRate, TheCharacterWalksSixtyPixelsASecond) {
     ASSERT_NO_FATAL_FAILURE(launch());
     ASSERT_NO_FATAL_FAILURE(startPlaying());
     ASSERT_NO_FATAL_FAILURE(waitForTheCharacterAtItsStart());
-    ASSERT_NO_FATAL_FAILURE(startAChase());
-    const Walk walk = watchWalkLeft(s, characterStartY, characterStartX, fieldMin, 2500ms);
-    std::cout << where() << ": " << walk.pixelsPerSecond << " px/s, from x=" << walk.firstX << " to "
-              << walk.lastX << " in " << walk.seconds << " s, " << walk.reads << " reads\n";
-    ASSERT_GE(walk.reads, 20) << "the walking character was seldom seen";
-    ASSERT_GE(walk.seconds, 1.0) << "the character was seen walking too briefly to time";
-    EXPECT_GE(walk.pixelsPerSecond, slowest);
-    EXPECT_LE(walk.pixelsPerSecond, fastest);
+    // A machine too busy to run the game when its frames are due costs it steps, which it drops
+    // rather than run in a burst. So a walk out of bounds while the game waited long for a
+    // processor is timed again, toward the other end of the row: at most three walks, all
+    // within the chase's first ten seconds, at the first level.
+    int end = fieldMin;
+    for (int walks = 1;; ++walks) {
+        ASSERT_NO_FATAL_FAILURE(startAChase(end));
+        const double waitedBefore = waitedForProcessor(s.game.pid);
+        const Walk walk = watchWalk(s, characterStartY, end, 2s);
+        const double waited = (waitedForProcessor(s.game.pid) - waitedBefore) / walk.seconds;
+        std::cout << where() << ": " << walk.pixelsPerSecond << " px/s, from x=" << walk.firstX << " to "
+                  << walk.lastX << " in " << walk.seconds << " s, " << walk.reads
+                  << " reads; the game waited for a processor " << 100 * waited << " % of the time\n";
+        ASSERT_GE(walk.reads, 20) << "the walking character was seldom seen";
+        ASSERT_GE(walk.seconds, 1.0) << "the character was seen walking too briefly to time";
+        const bool inBounds = walk.pixelsPerSecond >= slowest && walk.pixelsPerSecond <= fastest;
+        if (inBounds || waited < busy || walks == 3) {
+            EXPECT_GE(walk.pixelsPerSecond, slowest);
+            EXPECT_LE(walk.pixelsPerSecond, fastest);
+            break;
+        }
+        end = end == fieldMin ? fieldMax : fieldMin;
+    }
     closeAndExpectZero();
 }
 
