@@ -168,7 +168,9 @@ std::string modeline(int width, int height, int refreshHz) {
 std::string startXServer(XServer& server, const std::string& logPath, const std::string& screen) {
     std::string xvfb = findOnPath("Xvfb");
     if (xvfb.empty()) return "Xvfb is not installed (Debian package xvfb)";
-    return startDisplayServer(server, {xvfb, "-screen", "0", screen + "x24", "-nolisten", "tcp", "-noreset"},
+    // A white root: a window shows it until its program first draws, so a test that waits for
+    // the game's black cannot pass on a window the game never drew.
+    return startDisplayServer(server, {xvfb, "-screen", "0", screen + "x24", "-nolisten", "tcp", "-noreset", "-wr"},
                               logPath);
 }
 

@@ -197,9 +197,11 @@ TEST_F(GameEndToEnd, CapsLockAndPressesOutsideTheWindowLeaveTheMenuAlone) {
     ASSERT_NO_FATAL_FAILURE(launch());
     ASSERT_TRUE(waitForFrame(s, showsMenu));
 
+    // The window as it is now, whatever it shows: the check is on what was read.
+    auto anyFrame = [](const Frame&) { return true; };
     setKey(s.x, XK_Caps_Lock, true);
     letFramesPass();
-    ASSERT_TRUE(waitForFrame(s, showsMenu));
+    ASSERT_TRUE(waitForFrame(s, anyFrame));
     EXPECT_TRUE(showsMenu(s.last)) << "Caps Lock alone left the menu";
     setKey(s.x, XK_Caps_Lock, false);
 
@@ -207,7 +209,7 @@ TEST_F(GameEndToEnd, CapsLockAndPressesOutsideTheWindowLeaveTheMenuAlone) {
     movePointer(s.x, clientWidth + 1, clientHeight + 1);
     setButton(s.x, Button1, true);
     letFramesPass();
-    ASSERT_TRUE(waitForFrame(s, showsMenu));
+    ASSERT_TRUE(waitForFrame(s, anyFrame));
     EXPECT_TRUE(showsMenu(s.last)) << "a press outside the window left the menu";
     setButton(s.x, Button1, false);
     letFramesPass();
@@ -237,8 +239,8 @@ TEST_F(GameEndToEnd, TextColumnShowsOnlyWhilePlaying) {
 TEST_F(GameEndToEnd, MissingImageFolderStillRunsOnBlack) {
     ASSERT_NO_FATAL_FAILURE(launch(false));
     auto allBlack = [](int, int) { return black; };
-    // A window not yet drawn is black too, so the menu alone proves little; the text that
-    // comes with a key and goes with Esc shows that the game draws every frame.
+    // A window not yet drawn shows the test server's white root, so black is the game's own;
+    // the text that comes with a key and goes with Esc shows that it draws on.
     EXPECT_TRUE(waitForFrame(s, [&](const Frame& f) {
         return frameMatches(f, 0, 0, clientWidth, clientHeight, allBlack);
     })) << "the menu without pictures is not black";
