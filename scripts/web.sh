@@ -5,7 +5,8 @@
 #   bash scripts/web.sh --build-only  build only
 #   bash scripts/web.sh --test        build, then run the browser tests in headless Chromium
 #   bash scripts/web.sh --bench [...] build, then measure it in headless Chromium (arguments go
-#                                     to bench/web/measure.js; figures in docs/performance.md)
+#                                     to bench/web/measure.js; figures in docs/performance.md);
+#                                     the tests' site is built too, for the walk's speed
 #   bash scripts/web.sh --screenshots build, then write docs/screenshot-web-*.png
 #
 # Installs what is missing with apt-get, and builds the libraries once into ~/.cache/milfeda.
@@ -45,11 +46,11 @@ mkdir -p "$build/font"
 /usr/bin/python3 packaging/windows/subsetFont.py /usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc \
     "Noto Sans Mono CJK JP" game/hud.h "$build/font/column.otf"
 
-onIf() { [[ $mode == "$1" ]] && echo ON || echo OFF; }
+onIf() { [[ " $* " == *" $mode "* ]] && echo ON || echo OFF; }
 # The libraries' pkg-config files, and never the machine's own.
 PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig PKG_CONFIG_PATH="" emcmake cmake -S . -B "$build" -G "Unix Makefiles" \
     -DCMAKE_BUILD_TYPE=MinSizeRel -DMILFEDA_TARGET=web -DMILFEDA_TESTS=OFF -DMILFEDA_BENCH=OFF \
-    -DMILFEDA_WEB_FONT="$PWD/$build/font/column.otf" -DMILFEDA_WEB_TESTS="$(onIf test)" -DMILFEDA_WEB_BENCH="$(onIf bench)" >/dev/null
+    -DMILFEDA_WEB_FONT="$PWD/$build/font/column.otf" -DMILFEDA_WEB_TESTS="$(onIf test bench)" -DMILFEDA_WEB_BENCH="$(onIf bench)" >/dev/null
 cmake --build "$build" -j2
 
 # What ships besides the program: the licences of everything in it, the face's included.

@@ -1,6 +1,7 @@
 // The web build's figures in headless Chromium: what the first load transfers, how soon the
 // first frame shows, and the whole browser's CPU per frame while playing, for the game with
-// each of SDL's renderers and for the floor page (a canvas cleared and presented each frame).
+// each of SDL's renderers and for the floor page (a canvas cleared and presented each frame);
+// and how fast level 1 walks on the tests' site with animation frames at several rates.
 //
 //   node bench/web/measure.js BUILD_DIR [--seconds S] [--reps N]
 //
@@ -11,6 +12,9 @@ import { join } from "node:path";
 import { gzipSync } from "node:zlib";
 
 import { launchChromium, serveSite } from "../../tests/web/browser.js";
+import { unthrottledFlags, walkSpeed } from "../../tests/web/pacing.js";
+import * as s from "../../tests/web/scene.js";
+import { Session } from "../../tests/web/session.js";
 
 const build = process.argv[2];
 if (!build) {
@@ -206,4 +210,60 @@ for (const kind of ["software", "WebGL"]) {
     continue;
   }
   console.log(`game/floor CPU per frame, ${kind} renderer: ${(game.cpuMsPerFrame / floor.cpuMsPerFrame).toFixed(2)}`);
+}
+
+// Level 1 walks one pixel a step, 60 steps a second, whatever rate the animation frames come
+// at: on the tests' site (whose flat-colour character is found by its colour), the speed
+// read from the canvas while it walks 275 px, and the rate the page got meanwhile. A timer
+// paces the frames (tests/web/pacing.js) but for "the browser's own" and the flags row, whose
+// Chromium is started with the flags meant to lift its frame-rate cap.
+const walkModes = [
+  ["walk, frames by a timer at 30/s", 30, []],
+  ["walk, frames by a timer at 60/s", 60, []],
+  ["walk, frames by a timer at 120/s", 120, []],
+  ["walk, frames back to back", "back to back", []],
+  ["walk, the browser's own frames", "display", []],
+  [`walk, the browser's own frames, ${unthrottledFlags.join(" ")}`, "display", unthrottledFlags],
+].filter(([label]) => label.includes(only));
+
+async function walkRun(site, pacing, flags) {
+  const server = await serveSite(site);
+  const browser = await launchChromium({ args: flags });
+  try {
+    const session = await Session.open(browser, server.url, { pacing });
+    if (!(await session.waitForFrame(s.showsMenu))) throw new Error("the menu never showed");
+    await session.moveTo(600, 300);
+    if (!(await session.holdKeyUntil("Space", (f) => s.characterAt(f, s.characterStartX, s.characterStartY)))) {
+      throw new Error("a key did not start play");
+    }
+    return await walkSpeed(session, { seconds: Math.min(seconds, 3) });
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+}
+
+const testSite = join(build, "test-site");
+if (walkModes.length > 0) {
+  console.log(`\n== Level 1's walk on the tests' site, median of ${reps} runs (60 px/s wanted)`);
+  let built = true;
+  try {
+    readFileSync(join(testSite, "milfeda.wasm"));
+  } catch {
+    built = false;
+    console.log(`not in this build: no ${testSite}`);
+  }
+  if (built) {
+    console.log("animation frames                                                        frames/s   walk px/s");
+    for (const [label, pacing, flags] of walkModes) {
+      const runs = [];
+      for (let rep = 0; rep < reps; ++rep) runs.push(await walkRun(testSite, pacing, flags));
+      const fps = median(runs.map((r) => r.fps));
+      // Too fast to read while it walks: only a floor, from when it had already arrived.
+      const measured = runs.filter((r) => !Number.isNaN(r.speed));
+      const speed = measured.length > 0 ? median(measured.map((r) => r.speed)).toFixed(1)
+        : `> ${Math.min(...runs.map((r) => r.atLeast)).toFixed(0)}`;
+      console.log(`${label.replace(/^walk, /, "").padEnd(70)} ${fps.toFixed(1).padStart(10)} ${speed.padStart(11)}`);
+    }
+  }
 }
