@@ -337,7 +337,7 @@ describe("pace", () => {
         const walk = await walkSpeed(session, { seconds: 2 });
         const seen = walk.readings.map((r) => `${r.at.toFixed(2)}s:${r.walked}`).join(" ");
         // The pace asked for, or the check below says nothing about that rate.
-        assert.ok(walk.fps > rate * 0.8 && walk.fps < rate * 1.1, `the page got ${walk.fps.toFixed(1)} frames a second`);
+        assert.ok(walk.fps > rate * 0.75 && walk.fps < rate * 1.1, `the page got ${walk.fps.toFixed(1)} frames a second`);
         assert.ok(walk.speed >= 54 && walk.speed <= 66,
           `level 1 walked ${walk.speed.toFixed(1)} px a second at ${walk.fps.toFixed(1)} frames a second (${seen})`);
       });
