@@ -28,16 +28,21 @@ if(CMAKE_INSTALL_DO_STRIP)
 endif()
 ]])
 
-# Named one by one so that a missing picture fails the install instead of shipping without it.
-set(milfedaPictures
-  ポムリナ改.png
-  おにぎり.png
-  背景470.png
-  背景フル.png
-  メニュー画面.png
-  終了画面.png)
-list(TRANSFORM milfedaPictures PREPEND ${PROJECT_SOURCE_DIR}/Image/)
+# Named one by one, as the game loads them, so that a missing picture fails the install
+# instead of shipping without it.
+include(${PROJECT_SOURCE_DIR}/cmake/pictureFiles.cmake)
+set(milfedaPictures ${milfedaPictureFiles})
+list(TRANSFORM milfedaPictures PREPEND ${PROJECT_SOURCE_DIR}/)
 install(FILES ${milfedaPictures} DESTINATION ${milfedaDataDir}/Image)
+# The game's own face (cmake/columnFace.cmake) in the game's working folder, where the face
+# lookup finds it when the system has no Japanese face. Debian's checker wants fonts in font
+# packages; this one is a cut of a few dozen glyphs under the game's own name, of no use to
+# anything else, so its remarks on it are answered in the package.
+install(FILES ${milfedaShippedFace} DESTINATION ${milfedaDataDir})
+configure_file(${PROJECT_SOURCE_DIR}/packaging/lintian-overrides.in
+  ${PROJECT_BINARY_DIR}/packaging/lintian-overrides @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/packaging/lintian-overrides
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME milfeda)
 
 # Relative paths from the launcher's folder keep the installed tree relocatable (cmake --install
 # --prefix, CPack). One launcher is made for each folder it can be installed to.
@@ -111,6 +116,16 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_
 milfeda_licence_text("${milfedaLicence}" "Permission is hereby granted" "DEALINGS IN THE\nSOFTWARE." expatText)
 milfeda_licence_text("${milfedaLicence}" "Attribution 4.0 International\n\n"
   "Creative Commons may be contacted at creativecommons.org." ccByText)
+# The face's licence, as Debian's copyright file of the collection it is cut from has it
+# (already in the format, indented).
+file(READ ${MILFEDA_FACE_LICENCE} milfedaFaceLicence)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${MILFEDA_FACE_LICENCE})
+string(REGEX MATCH "\nLicense: [^\n]*\n( [^\n]*\n)+" oflText "${milfedaFaceLicence}")
+string(REGEX REPLACE "^\nLicense: [^\n]*\n" "" oflText "${oflText}")
+string(REGEX REPLACE "\n$" "" oflText "${oflText}")
+if(NOT oflText MATCHES "SIL OPEN FONT LICENSE Version 1.1" OR NOT oflText MATCHES "FONT SOFTWARE.$")
+  message(FATAL_ERROR "${MILFEDA_FACE_LICENCE}: its first licence is not the whole SIL Open Font License 1.1")
+endif()
 configure_file(${PROJECT_SOURCE_DIR}/packaging/copyright.in ${PROJECT_BINARY_DIR}/packaging/copyright @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 

@@ -1,14 +1,18 @@
 #!/usr/bin/python3
-"""Makes the fallback face shipped beside milfeda.exe: only the glyphs the text column draws.
+"""Makes the game's own cut-down face: only the glyphs the game's texts can draw.
 
-Usage: subsetFont.py FACES.ttc FAMILY HUD_HEADER OUT.otf
+Usage: subsetFont.py FACES.ttc FAMILY OUT.otf SOURCE...
 
 FACES.ttc is a collection (Noto Sans CJK's Regular), FAMILY the face taken from it (Noto Sans
 Mono CJK JP: half-width characters half an em wide, as in MS Gothic, so the column's numbers
-take the same room whichever face draws them). The characters are read from the column's texts in HUD_HEADER (Shift-JIS escapes
-in C string literals), "%d" standing for any digit, so a text changed there is covered here.
+take the same room whichever face draws them). The characters are read from every string
+literal in the SOURCE files (a folder stands for its .h and .cpp files), as Shift-JIS escapes
+in C string literals: a text added anywhere in the game is covered here. An integer
+conversion ("%d") stands for any digit and the minus sign. Images' file names and the window
+title come along too, which costs a few glyphs and no harm.
 """
 import codecs
+import os
 import re
 import sys
 
@@ -19,39 +23,75 @@ from fontTools.ttLib import TTCollection
 # whole face it came from.
 SUBSET_FAMILY = "Milfeda Column"
 
+# A printf conversion: an integer's gives digits and a sign, "%%" a percent sign; any other
+# would draw text this script cannot see.
+CONVERSION = re.compile(r"%([-+ #0]*[0-9]*(?:\.[0-9]+)?(?:hh|h|ll|l|j|z|t)?)([%diu])?")
 
-def columnCharacters(header):
-    with open(header, encoding="utf-8") as f:
-        source = f.read()
-    characters = set()
-    # Comments are matched too, so that text quoted in them is skipped. Adjacent literals
-    # ("...\x81\x48" "Esc") are one string in C; reading each apart gives the same characters,
-    # as no two-byte character is split across them.
-    for token in re.findall(r'"(?:[^"\\\n]|\\.)*"|//[^\n]*|/\*.*?\*/', source, re.S):
-        if not token.startswith('"'):
-            continue
-        raw = codecs.escape_decode(token[1:-1].encode("ascii"))[0]
+
+def sourceFiles(sources):
+    for source in sources:
+        if os.path.isdir(source):
+            for folder, _, names in sorted(os.walk(source)):
+                for name in sorted(names):
+                    if name.endswith((".h", ".cpp")):
+                        yield os.path.join(folder, name)
+        else:
+            yield source
+
+
+def literalCharacters(path, literal):
+    # The game writes its Shift-JIS texts as escapes; a literal with characters beyond ASCII
+    # in the source is UTF-8 (a file name as the file system shows it), never drawn.
+    if not literal.isascii():
+        return set()
+    raw = codecs.escape_decode(literal.encode("ascii"))[0]
+    try:
         text = raw.decode("cp932")
-        if "%d" in text:
-            text = text.replace("%d", "") + "0123456789-"
-        characters.update(text)
+    except UnicodeDecodeError as error:
+        sys.exit(f"subsetFont: {path}: \"{literal}\" is not Shift-JIS: {error}")
+    characters = set()
+
+    def conversion(match):
+        if match.group(2) is None:
+            sys.exit(f"subsetFont: {path}: \"{literal}\" formats text the face cannot be cut for")
+        characters.update("%" if match.group(2) == "%" else "0123456789-")
+        return ""
+
+    characters.update(CONVERSION.sub(conversion, text))
+    return characters
+
+
+def textCharacters(sources):
+    characters = set()
+    for path in sourceFiles(sources):
+        with open(path, encoding="utf-8") as f:
+            source = f.read()
+        # Comments and character literals are matched too, so that quotes in them are skipped.
+        # #include "file.h" reads as a literal: a few letters more, no harm. Adjacent literals
+        # ("...\x81\x48" "Esc") are one string in C; reading each apart gives the same
+        # characters, as no two-byte character is split across them.
+        for token in re.findall(r'"(?:[^"\\\n]|\\.)*"|\'(?:[^\'\\\n]|\\.)*\'|//[^\n]*|/\*.*?\*/',
+                                source, re.S):
+            if token.startswith('"'):
+                characters |= literalCharacters(path, token[1:-1])
     characters.discard("\0")
     if not characters:
-        sys.exit(f"subsetFont: no text found in {header}")
+        sys.exit(f"subsetFont: no text found in {' '.join(sources)}")
     return "".join(sorted(characters))
 
 
 def main():
-    if len(sys.argv) != 5:
+    if len(sys.argv) < 5:
         sys.exit(__doc__)
-    collection, family, header, out = sys.argv[1:]
+    collection, family, out = sys.argv[1:4]
+    sources = sys.argv[4:]
     faces = TTCollection(collection)
     matches = [face for face in faces.fonts if face["name"].getDebugName(1) == family]
     if not matches:
         sys.exit(f"subsetFont: no face named {family} in {collection}")
     font = matches[0]
 
-    text = columnCharacters(header) + " "
+    text = textCharacters(sources) + " "
     options = subset.Options()
     options.layout_features = []  # one glyph per character: no substitutions to keep
     options.name_IDs = [0, 1, 2, 3, 4, 5, 6, 13, 14]  # copyright and licence stay

@@ -4,8 +4,11 @@ set -euo pipefail
 
 # file and dpkg-dev: cpack -G DEB needs file and dpkg-shlibdeps to build the package.
 # libx11-dev: the game writes its legacy window title through Xlib.
+# python3-fonttools and fonts-noto-cjk: the build cuts the game's own face, for systems without
+# a Japanese face, from Noto Sans CJK (packaging/subsetFont.py).
 packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev libpng-dev
-          libfontconfig-dev libx11-dev fonts-ipafont-gothic file dpkg-dev)
+          libfontconfig-dev libx11-dev fonts-ipafont-gothic file dpkg-dev
+          python3 python3-fonttools fonts-noto-cjk)
 if [[ "${1:-}" == "--tests" ]]; then
     # openbox: the window manager some end-to-end tests run the game under. libxdamage-dev:
     # an end-to-end test watches the game's window for drawing through X's DAMAGE extension.

@@ -40,11 +40,11 @@ if [[ "$(cat "$build/libraries" 2>/dev/null)" != "$prefix" ]]; then
     rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"
     echo "$prefix" > "$build/libraries"
 fi
-# The face: Noto Sans Mono CJK JP (SIL Open Font License) cut down to the characters the text
-# column shows, renamed, by the script the Windows release cuts its fallback face with.
+# The face: Noto Sans Mono CJK JP (SIL Open Font License) cut down to the characters of the
+# game's texts, renamed, by the script the other builds cut the game's own face with.
 mkdir -p "$build/font"
-/usr/bin/python3 packaging/windows/subsetFont.py /usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc \
-    "Noto Sans Mono CJK JP" game/hud.h "$build/font/column.otf"
+/usr/bin/python3 packaging/subsetFont.py /usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc \
+    "Noto Sans Mono CJK JP" "$build/font/column.otf" game app
 
 onIf() { [[ " $* " == *" $mode "* ]] && echo ON || echo OFF; }
 # The libraries' pkg-config files, and never the machine's own.

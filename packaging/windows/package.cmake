@@ -1,33 +1,18 @@
 # The Windows release: milfeda-windows-x64.zip in the build folder, holding milfeda/ with the
-# exe, the pictures, the fallback face and the licence texts. Built with the program.
+# exe, the pictures, the game's own face (cmake/columnFace.cmake) and the licence texts. Built
+# with the program.
 find_program(MILFEDA_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
 set(windowsPackaging ${PROJECT_SOURCE_DIR}/packaging/windows)
-
-# The fallback face: Noto Sans Mono CJK JP (SIL Open Font License, no reserved font name)
-# cut down to the characters of the text column, and renamed: a modified font must not pass
-# for the original.
-set(MILFEDA_FACE_COLLECTION /usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc
-  CACHE FILEPATH "The collection the fallback face is cut from (Debian's fonts-noto-cjk)")
-set(MILFEDA_FACE_LICENCE /usr/share/doc/fonts-noto-cjk/copyright
-  CACHE FILEPATH "The licence text of that collection")
-set(fallbackFace ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/MilfedaColumn-Regular.otf)
-add_custom_command(OUTPUT ${fallbackFace}
-  COMMAND ${MILFEDA_PYTHON} ${windowsPackaging}/subsetFont.py ${MILFEDA_FACE_COLLECTION}
-    "Noto Sans Mono CJK JP" ${PROJECT_SOURCE_DIR}/game/hud.h ${fallbackFace}
-  DEPENDS ${windowsPackaging}/subsetFont.py ${PROJECT_SOURCE_DIR}/game/hud.h
-    ${MILFEDA_FACE_COLLECTION}
-  COMMENT "Cutting the text column's glyphs from Noto Sans Mono CJK JP"
-  VERBATIM)
-add_custom_target(milfeda_face ALL DEPENDS ${fallbackFace})
 
 # What goes in, as NAME=FILE pairs under milfeda/. The exe goes in stripped: its debugging
 # information would triple its size.
 set(strippedProgram ${PROJECT_BINARY_DIR}/packaging/milfeda.exe)
-set(zipContents milfeda.exe=${strippedProgram} MilfedaColumn-Regular.otf=${fallbackFace})
-set(zipInputs ${fallbackFace})
-foreach(picture ポムリナ改 おにぎり 背景470 背景フル メニュー画面 終了画面)
-  list(APPEND zipContents Image/${picture}.png=${PROJECT_SOURCE_DIR}/Image/${picture}.png)
-  list(APPEND zipInputs ${PROJECT_SOURCE_DIR}/Image/${picture}.png)
+set(zipContents milfeda.exe=${strippedProgram} ${milfedaShippedFaceFile}=${milfedaShippedFace})
+set(zipInputs ${milfedaShippedFace})
+include(${PROJECT_SOURCE_DIR}/cmake/pictureFiles.cmake)
+foreach(picture IN LISTS milfedaPictureFiles)
+  list(APPEND zipContents ${picture}=${PROJECT_SOURCE_DIR}/${picture})
+  list(APPEND zipInputs ${PROJECT_SOURCE_DIR}/${picture})
 endforeach()
 # Each library's text is its Debian source package's copyright file (scripts/windows.sh
 # puts them beside the libraries it built).

@@ -1,7 +1,10 @@
-// The Japanese face on POSIX systems, looked up through fontconfig.
+// The Japanese face on POSIX systems, looked up through fontconfig, else the game's own face.
 #include "platform/japaneseFace.h"
 
+#include <SDL.h>
 #include <fontconfig/fontconfig.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <initializer_list>
@@ -38,13 +41,8 @@ bool speaksJapanese(FcPattern* face) {
            FcLangDifferentLang;
 }
 
-}  // namespace
-
-bool findJapaneseFace(const char* preferredFamily, char* path, std::size_t pathSize,
-                      int* faceIndex) {
-    const char* family = preferredFamily ? preferredFamily : ownFirstChoice;
-    if (pathSize == 0 || !FcInit()) return false;
-    path[0] = '\0';
+bool installedFace(const char* family, char* path, std::size_t pathSize, int* faceIndex) {
+    if (!FcInit()) return false;
     FcPattern* wanted = FcPatternCreate();
     if (!wanted) {
         FcFini();
@@ -88,6 +86,51 @@ bool findJapaneseFace(const char* preferredFamily, char* path, std::size_t pathS
     // configuration is given back now; held for the whole run, part of it shows as lost.
     FcFini();
     return found;
+}
+
+// The shipped face in folder, if it is there and its path fits.
+bool shippedFaceIn(const char* folder, char* path, std::size_t pathSize) {
+    const std::size_t folderLength = folder ? std::strlen(folder) : 0;
+    if (folderLength == 0) return false;
+    const bool separator = folder[folderLength - 1] != '/';
+    if (folderLength + separator + std::strlen(MILFEDA_SHIPPED_FACE_FILE) + 1 > pathSize)
+        return false;
+    std::strcpy(path, folder);
+    if (separator) std::strcat(path, "/");
+    std::strcat(path, MILFEDA_SHIPPED_FACE_FILE);
+    struct stat status;
+    return stat(path, &status) == 0 && S_ISREG(status.st_mode);
+}
+
+// The installed game runs in its data folder, where the face lies beside the pictures; a
+// build run from elsewhere (the repository's root) has it beside the program.
+bool shippedFace(char* path, std::size_t pathSize) {
+    char workingFolder[4096];
+    if (getcwd(workingFolder, sizeof workingFolder) &&
+        shippedFaceIn(workingFolder, path, pathSize))
+        return true;
+    char* programFolder = SDL_GetBasePath();
+    const bool found = shippedFaceIn(programFolder, path, pathSize);
+    SDL_free(programFolder);
+    return found;
+}
+
+}  // namespace
+
+bool findJapaneseFace(const char* preferredFamily, char* path, std::size_t pathSize,
+                      int* faceIndex) {
+    if (pathSize == 0) return false;
+    path[0] = '\0';
+    if (installedFace(preferredFamily ? preferredFamily : ownFirstChoice, path, pathSize,
+                      faceIndex))
+        return true;
+    // No Japanese face on this system (a build on another distribution, a bare container).
+    if (shippedFace(path, pathSize)) {
+        *faceIndex = 0;
+        return true;
+    }
+    path[0] = '\0';
+    return false;
 }
 
 }  // namespace platform

@@ -18,3 +18,10 @@ set(milfedaTargetSources
   ${PROJECT_SOURCE_DIR}/platform/windowPixelsKept.cpp
   ${CMAKE_CURRENT_LIST_DIR}/rendererProbe.cpp)
 set(milfedaTargetLibraries PkgConfig::FONTCONFIG PkgConfig::X11)
+
+# The game's own face, beside the program, for systems without a Japanese face (japaneseFace.cpp
+# falls back to it); built with the program, so a build of the program alone can draw text.
+include(${PROJECT_SOURCE_DIR}/cmake/columnFace.cmake)
+function(milfedaTargetProgram program)
+  add_dependencies(${program} milfeda_face)
+endfunction()

@@ -8,7 +8,7 @@
 namespace platform {
 
 namespace {
-// Noto Sans CJK JP cut to the characters the column shows (scripts/lib/columnFont.py).
+// Noto Sans Mono CJK JP cut to the characters of the game's texts (packaging/subsetFont.py).
 constexpr const char* columnFace = "/font/column.otf";
 }  // namespace
 

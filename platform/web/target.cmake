@@ -4,7 +4,7 @@
 if(NOT EMSCRIPTEN)
   message(FATAL_ERROR "MILFEDA_TARGET=web builds with Emscripten: use scripts/web.sh")
 endif()
-set(MILFEDA_WEB_FONT "" CACHE FILEPATH "The text column's face, cut by scripts/lib/columnFont.py")
+set(MILFEDA_WEB_FONT "" CACHE FILEPATH "The text column's face, cut by packaging/subsetFont.py")
 option(MILFEDA_WEB_TESTS "Also build the browser tests' site, with the tests' own pictures" OFF)
 option(MILFEDA_WEB_BENCH "Also build the benchmarks' sites: the game with each renderer, the floor" OFF)
 

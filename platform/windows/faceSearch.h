@@ -7,8 +7,8 @@
 namespace platform {
 
 // The face shipped beside the game's exe, a subset of a free face with only the glyphs the
-// text column draws.
-constexpr const wchar_t* fallbackFaceFile = L"MilfedaColumn-Regular.otf";
+// game's texts draw.
+constexpr const wchar_t* fallbackFaceFile = L"" MILFEDA_SHIPPED_FACE_FILE;
 
 // Fills path with the first face file present: preferredFamily's file when it is one of the
 // known faces, else Windows' classic Japanese faces in their order of preference from

@@ -1,10 +1,12 @@
 #!/usr/bin/python3
 """Checks the Windows release zip as a player receives it.
 
-Usage: checkZip.py ZIP SOURCE_DIR VERSION OBJDUMP WINDRES
+Usage: checkZip.py ZIP SOURCE_DIR VERSION OBJDUMP WINDRES FACE
 
-One folder, milfeda/, holding exactly the exe, the six pictures byte for byte, the fallback
-face (small, and covering every character of the text column) and the licence texts; names
+One folder, milfeda/, holding exactly the exe, the six pictures byte for byte, the game's own
+face (small, naming its licence, and byte for byte the build's FACE, which face_coverage_tests
+finds covering every character the game draws, by playing it: this check reads no source for
+the texts, as the script that cut the face does) and the licence texts; names
 beyond ASCII flagged as UTF-8; the exe a 64-bit x86-64 GUI program that imports only
 Windows' own DLLs, with the game's icon and its name and version in its version resource.
 Prints each fault found and exits 1 if there was any.
@@ -16,9 +18,6 @@ import subprocess
 import sys
 import tempfile
 import zipfile
-
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "packaging", "windows"))
-from subsetFont import columnCharacters  # noqa: E402  the texts, read as the build reads them
 
 PICTURES = ["ポムリナ改", "おにぎり", "背景470", "背景フル", "メニュー画面", "終了画面"]
 LICENCES = ["Milfeda", "SDL2", "SDL2_ttf", "FreeType", "libpng", "zlib", "MilfedaColumn-font"]
@@ -64,21 +63,19 @@ def checkEntries(archive, source):
             fault(f"{entry} holds no copyright notice")
 
 
-def checkFace(archive, source):
+def checkFace(archive, builtFace):
     entry = "milfeda/MilfedaColumn-Regular.otf"
     if entry not in archive.namelist():
         return
     data = archive.read(entry)
     if len(data) > MAX_FACE_BYTES:
-        fault(f"the face is {len(data)} bytes: more than the column's glyphs")
+        fault(f"the face is {len(data)} bytes: more than the game's texts' glyphs")
+    with open(builtFace, "rb") as f:
+        if data != f.read():
+            fault(f"{entry} differs from {builtFace}, the face the coverage test checks")
     from io import BytesIO
     from fontTools.ttLib import TTFont
     face = TTFont(BytesIO(data))
-    covered = face.getBestCmap()
-    text = columnCharacters(os.path.join(source, "game", "hud.h"))
-    missing = [c for c in text if ord(c) not in covered]
-    if missing:
-        fault(f"the face lacks {''.join(missing)!r}")
     if "OFL" not in (face["name"].getDebugName(14) or "") + (face["name"].getDebugName(13) or ""):
         fault("the face does not name its licence")
 
@@ -148,12 +145,12 @@ def checkExe(archive, version, objdump, windres):
 
 
 def main():
-    if len(sys.argv) != 6:
+    if len(sys.argv) != 7:
         sys.exit(__doc__)
-    zipPath, source, version, objdump, windres = sys.argv[1:]
+    zipPath, source, version, objdump, windres, builtFace = sys.argv[1:]
     with zipfile.ZipFile(zipPath) as archive:
         checkEntries(archive, source)
-        checkFace(archive, source)
+        checkFace(archive, builtFace)
         checkExe(archive, version, objdump, windres)
     if faults:
         sys.exit(f"checkZip: {len(faults)} fault(s) in {zipPath}")
