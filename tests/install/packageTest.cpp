@@ -75,6 +75,9 @@ TEST(Package, HoldsTheLauncherProgramPicturesEntryAndIcons) {
         {"./usr/share/man/man6/milfeda.6.gz", false},
         {"./usr/share/doc/milfeda/copyright", false},
         {"./usr/share/doc/milfeda/changelog.gz", false},
+        // The game's own face, for systems without a Japanese face, in its working folder.
+        {"./usr/share/games/milfeda/MilfedaColumn-Regular.otf", false},
+        {"./usr/share/lintian/overrides/milfeda", false},
     };
     for (const char* picture : {"ポムリナ改.png", "おにぎり.png", "背景470.png", "背景フル.png",
                                 "メニュー画面.png", "終了画面.png"})
