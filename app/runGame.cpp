@@ -1,6 +1,7 @@
 // Start-up, one frame of the loop, and shutdown.
 #include "app/runGame.h"
 
+#include "app/pictureFiles.h"
 #include "app/screens.h"
 #include "game/artwork.h"
 #include "platform/platform.h"
@@ -17,19 +18,16 @@ constexpr int windowHeight = 480;
 constexpr const char* windowTitle = "\x83\x7e\x83\x8b\x83\x74\x83\x46\x83\x5f";
 
 void loadImages() {
-    ImageSet& images = artwork.images;
-    // "Image/ポムリナ改.png"
-    images.characterImage = platform::loadPicture("Image/\x83\x7c\x83\x80\x83\x8a\x83\x69\x89\xfc.png");
-    // "Image/おにぎり.png"
-    images.riceBallImage = platform::loadPicture("Image/\x82\xa8\x82\xc9\x82\xac\x82\xe8.png");
-    // "Image/背景470.png"
-    images.fieldImage = platform::loadPicture("Image/\x94\x77\x8c\x69" "470.png");
-    // "Image/背景フル.png"
-    images.backdropImage = platform::loadPicture("Image/\x94\x77\x8c\x69\x83\x74\x83\x8b.png");
-    // "Image/メニュー画面.png"
-    images.menuImage = platform::loadPicture("Image/\x83\x81\x83\x6a\x83\x85\x81\x5b\x89\xe6\x96\xca.png");
-    // "Image/終了画面.png"
-    images.quitImage = platform::loadPicture("Image/\x8f\x49\x97\xb9\x89\xe6\x96\xca.png");
+    for (const PictureFile& file : pictureFiles) artwork.images.*file.slot = platform::loadPicture(file.sjisPath);
+}
+
+// One game step: the backdrop and field, then the screen's work. False once the game must end,
+// leaving the step's frame unpresented, so the quit picture is the last one seen.
+bool runStep() {
+    platform::clearBackBuffer();
+    platform::drawPicture(0, 0, artwork.images.backdropImage, 1);
+    platform::drawPicture(fieldOrigin, fieldOrigin, artwork.images.fieldImage, 1);
+    return runScreenStep();
 }
 
 }  // namespace
@@ -47,19 +45,6 @@ int startGame() {
     loadImages();
     return 0;
 }
-
-namespace {
-
-// One game step: the backdrop and field, then the screen's work. False once the game must end,
-// leaving the step's frame unpresented, so the quit picture is the last one seen.
-bool runStep() {
-    platform::clearBackBuffer();
-    platform::drawPicture(0, 0, artwork.images.backdropImage, 1);
-    platform::drawPicture(fieldOrigin, fieldOrigin, artwork.images.fieldImage, 1);
-    return runScreenStep();
-}
-
-}  // namespace
 
 bool runFrame() {
     if (platform::processMessages() == -1) return false;

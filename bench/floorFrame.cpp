@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "app/pictureFiles.h"
 #include "game/hud.h"
 #include "pacedWindow.h"
 
@@ -113,12 +114,20 @@ int main(int argc, char** argv) {
     const Uint32 format = SDL_GetWindowPixelFormat(paced.window);
 
     // The six pictures the game loads, though a playing frame draws four of them.
-    const Picture character = loadPicture(renderer, format, "Image/ポムリナ改.png");
-    const Picture riceBall = loadPicture(renderer, format, "Image/おにぎり.png");
-    const Picture field = loadPicture(renderer, format, "Image/背景470.png");
-    const Picture backdrop = loadPicture(renderer, format, "Image/背景フル.png");
-    const Picture menu = loadPicture(renderer, format, "Image/メニュー画面.png");
-    const Picture quit = loadPicture(renderer, format, "Image/終了画面.png");
+    Picture pictures[pictureCount];
+    for (std::size_t i = 0; i < pictureCount; ++i)
+        pictures[i] = loadPicture(renderer, format, pictureFiles[i].utf8Path);
+    auto byRole = [&](platform::GraphicHandle ImageSet::*slot) -> const Picture& {
+        std::size_t i = 0;
+        while (i + 1 < pictureCount && pictureFiles[i].slot != slot) ++i;
+        return pictures[i];
+    };
+    const Picture& character = byRole(&ImageSet::characterImage);
+    const Picture& riceBall = byRole(&ImageSet::riceBallImage);
+    const Picture& field = byRole(&ImageSet::fieldImage);
+    const Picture& backdrop = byRole(&ImageSet::backdropImage);
+    const Picture& menu = byRole(&ImageSet::menuImage);
+    const Picture& quit = byRole(&ImageSet::quitImage);
     if (!menu.texture || !quit.texture) std::fprintf(stderr, "floor: a picture is missing\n");
     if (TTF_Init() != 0) return 1;
     TTF_Font* font = openFace();

@@ -3,8 +3,10 @@
 
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <vector>
 
+#include "app/pictureFiles.h"
 #include "support/pngWrite.h"
 
 namespace e2e {
@@ -73,22 +75,24 @@ std::string writeTestPictures(const std::string& dir) {
     };
     auto backdrop = [](int, int) -> Rgba { return {backdropColour, 255}; };
 
+    // In the game's load order: character, rice ball, field, backdrop, menu, quit.
     struct Picture {
-        const char* name;
         int width;
         int height;
         std::function<Rgba(int, int)> at;
     };
     const Picture pictures[] = {
-        {"ポムリナ改.png", characterSize, characterSize, character},
-        {"おにぎり.png", riceBallSize, riceBallSize, riceBall},
-        {"背景470.png", 470, 470, field},
-        {"背景フル.png", 640, 480, backdrop},
-        {"メニュー画面.png", 470, 470, screenPicture(menuColour)},
-        {"終了画面.png", 470, 470, screenPicture(quitColour)},
+        {characterSize, characterSize, character},
+        {riceBallSize, riceBallSize, riceBall},
+        {470, 470, field},
+        {640, 480, backdrop},
+        {470, 470, screenPicture(menuColour)},
+        {470, 470, screenPicture(quitColour)},
     };
-    for (const Picture& p : pictures) {
-        std::string path = (folder / p.name).string();
+    static_assert(std::size(pictures) == pictureCount, "a test picture for every picture the game loads");
+    for (std::size_t i = 0; i < pictureCount; ++i) {
+        const Picture& p = pictures[i];
+        std::string path = (std::filesystem::path(dir) / pictureFiles[i].utf8Path).string();
         if (!paint(path, p.width, p.height, p.at)) return "cannot write " + path;
     }
     return "";

@@ -109,8 +109,10 @@ GraphicHandle loadPicture(const char* sjisPath) {
 int drawPicture(int x, int y, GraphicHandle handle, int useAlpha) {
     fake.pictures.push_back({x, y, handle, useAlpha});
     const int slot = handle - firstFakeHandle;
-    const bool loaded = slot >= 0 && slot < static_cast<int>(fake.loadedPaths.size()) && slot < 6;
-    const Area area = loaded ? Area{x, y, fake.pictureWidths[slot], fake.pictureHeights[slot]} : Area{x, y, 0, 0};
+    const bool loaded = fake.picturesLoad && slot >= 0 && slot < static_cast<int>(fake.loadedPaths.size());
+    const bool sized = loaded && slot < static_cast<int>(fake.pictureWidths.size()) &&
+                       slot < static_cast<int>(fake.pictureHeights.size());
+    const Area area = sized ? Area{x, y, fake.pictureWidths[slot], fake.pictureHeights[slot]} : Area{x, y, 0, 0};
     recordPicture(fake.drawn, x, y, handle, useAlpha, area);
     return loaded ? 0 : -1;
 }

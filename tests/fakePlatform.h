@@ -49,9 +49,10 @@ struct FakePlatform {
     // The renderer can push part of the window (the software renderer, unscaled).
     bool areasAllowed = true;
     // Each picture's size, by load order: as the end-to-end tests' pictures (character, rice
-    // ball, field, backdrop, menu, quit).
-    int pictureWidths[6] = {40, 24, 470, 640, 470, 470};
-    int pictureHeights[6] = {40, 24, 470, 480, 470, 470};
+    // ball, field, backdrop, menu, quit). A picture loaded past these has no size: its draws
+    // cover nothing.
+    std::vector<int> pictureWidths = {40, 24, 470, 640, 470, 470};
+    std::vector<int> pictureHeights = {40, 24, 470, 480, 470, 470};
 
     // Outputs, recorded.
     std::vector<std::string> loadedPaths;

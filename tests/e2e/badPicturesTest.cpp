@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/pictureFiles.h"
 #include "support/program.h"
 #include "support/session.h"
 #include "support/testPictures.h"
@@ -35,10 +36,8 @@ constexpr Rgb black{0, 0, 0};
 // Under a wrapper such as valgrind the game runs many times slower; every wait stretches with it.
 std::chrono::milliseconds patienceHere() { return programWrapped() ? patience * 15 : patience; }
 
-// The names the game loads its six pictures from.
+// The six pictures, by their place in the game's load order.
 enum Picture { character, riceBall, field, backdrop, menu, quit };
-const char* const pictureNames[] = {"ポムリナ改.png", "おにぎり.png",     "背景470.png",
-                                    "背景フル.png",   "メニュー画面.png", "終了画面.png"};
 
 std::uint32_t pngCrc(const unsigned char* data, std::size_t size) {
     std::uint32_t crc = 0xFFFFFFFFu;
@@ -90,12 +89,12 @@ std::string makeBadFile(const std::string& path, Bad kind, const Bytes& good) {
 std::string writePictures(const std::string& dir, const std::vector<std::pair<Picture, Bad>>& badOnes) {
     std::string error = writeTestPictures(dir);
     if (!error.empty()) return error;
-    const std::filesystem::path folder = std::filesystem::path(dir) / "Image";
-    std::ifstream goodFile(folder / pictureNames[character], std::ios::binary);
+    const std::filesystem::path folder = dir;
+    std::ifstream goodFile(folder / pictureFiles[character].utf8Path, std::ios::binary);
     const Bytes good{std::istreambuf_iterator<char>(goodFile), std::istreambuf_iterator<char>()};
     if (good.size() < 64) return "the good picture to damage was not written";
     for (const auto& [picture, kind] : badOnes) {
-        const std::string path = (folder / pictureNames[picture]).string();
+        const std::string path = (folder / pictureFiles[picture].utf8Path).string();
         std::filesystem::remove(path);
         error = makeBadFile(path, kind, good);
         if (!error.empty()) return error;

@@ -2,7 +2,7 @@
 // for exact pixel checks in the browser, and the colours the checks expect.
 //
 //   node tests/web/testPictures.js DIR   writes DIR/Image/*.png under the names the game loads
-import { mkdirSync, writeFileSync } from "node:fs";
+import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { deflateSync } from "node:zlib";
 import { pathToFileURL } from "node:url";
@@ -87,27 +87,40 @@ function screenPicture(colour) {
   };
 }
 
-const pictures = [
-  ["ポムリナ改.png", characterSize, characterSize, (x, y) => {
+// In the game's load order: character, rice ball, field, backdrop, menu, quit. The files'
+// names come from the game's own list of them.
+const painters = [
+  [characterSize, characterSize, (x, y) => {
     const d = ring(x, y, characterSize);
     if (d < characterRim) return [...hiddenColour, 0];
     return [...characterColour, d < characterRing ? characterHalfAlpha : 255];
   }],
-  ["おにぎり.png", riceBallSize, riceBallSize, (x, y) =>
+  [riceBallSize, riceBallSize, (x, y) =>
     ring(x, y, riceBallSize) < riceBallRim ? [...hiddenColour, 0] : [...riceBallColour, 255]],
-  ["背景470.png", 470, 470, (x, y) =>
+  [470, 470, (x, y) =>
     x < fieldCorner && y >= 470 - fieldCorner ? [...hiddenColour, 0] : [...fieldColour, 255]],
-  ["背景フル.png", 640, 480, () => [...backdropColour, 255]],
-  ["メニュー画面.png", 470, 470, screenPicture(menuColour)],
-  ["終了画面.png", 470, 470, screenPicture(quitColour)],
+  [640, 480, () => [...backdropColour, 255]],
+  [470, 470, screenPicture(menuColour)],
+  [470, 470, screenPicture(quitColour)],
 ];
 
+// The UTF-8 paths in app/pictureFiles.h, in its order: the only quoted "Image/....png" strings
+// there without escapes.
+export function pictureFilePaths() {
+  const header = readFileSync(new URL("../../app/pictureFiles.h", import.meta.url), "utf8");
+  return [...header.matchAll(/"(Image\/[^"\\]+\.png)"/g)].map((match) => match[1]);
+}
+
 export function writeTestPictures(dir) {
-  const folder = join(dir, "Image");
-  mkdirSync(folder, { recursive: true });
-  for (const [name, width, height, at] of pictures) {
-    writeFileSync(join(folder, name), encodePng(width, height, at));
+  const paths = pictureFilePaths();
+  if (paths.length !== painters.length) {
+    throw new Error(`the game loads ${paths.length} pictures, the tests paint ${painters.length}`);
   }
+  mkdirSync(join(dir, "Image"), { recursive: true });
+  paths.forEach((path, i) => {
+    const [width, height, at] = painters[i];
+    writeFileSync(join(dir, path), encodePng(width, height, at));
+  });
 }
 
 if (import.meta.url === pathToFileURL(process.argv[1]).href) {
