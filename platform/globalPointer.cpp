@@ -1,6 +1,6 @@
 // The pointer on the desktop targets, from the system's global one: SDL's window-relative
 // position stops at the window's edge, and the game wants the pointer beyond it while
-// dragging. Listed by the posix and windows targets; a web page has no global pointer.
+// dragging. Listed by the linux and windows targets; a web page has no global pointer.
 #include <SDL.h>
 
 #include "platform/pointer.h"

@@ -1,5 +1,5 @@
 // On the desktop targets every loss of the window's pixels comes as an event (expose, resize,
-// a lost device), which window.cpp handles. Listed by the posix and windows targets.
+// a lost device), which window.cpp handles. Listed by the linux and windows targets.
 #include "platform/windowPixels.h"
 
 namespace platform {

@@ -22,7 +22,7 @@ mkdir -p "$build/findings"
 # shellcheck disable=SC2046  # pkg-config prints several words on purpose
 "$cxx" -std=c++17 -g -O1 -Wall -Wextra \
     -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer \
-    -I. fuzz/pngDecodeFuzz.cpp platform/pngDecode.cpp platform/posix/fileRead.cpp platform/posix/sjis.cpp \
+    -I. fuzz/pngDecodeFuzz.cpp platform/pngDecode.cpp platform/posix/fileRead.cpp platform/linux/sjis.cpp \
     $(pkg-config --cflags --libs libpng zlib) -o "$build/pngDecodeFuzz"
 
 # libFuzzer adds what it finds to its corpus folder: it works on a copy, never on fuzz/corpus.

@@ -72,3 +72,7 @@ endfunction()
 
 # Tests are listed when CTest runs them, under Wine, not while building.
 set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
+
+# What the tests may count on here (docs/porting.md): none of the Linux target's facilities;
+# its own tests are in tests/windows/, run under Wine.
+set(milfedaTargetTests windows)
