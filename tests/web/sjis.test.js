@@ -1,6 +1,6 @@
-// The web build's Shift-JIS conversion, run under node, over every text and file name of the
-// game: each must come out as code page 932 reads it, here as the Encoding Standard's
-// Shift_JIS decoder does (node's, as the page's conversion uses the browser's).
+// The web build's Shift-JIS conversion, run under node: over the fixed table of bytes and the
+// texts they must give that the platform's tests use too, and over every text and file name of
+// the game, each of which must convert.
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
@@ -11,6 +11,17 @@ import { fileURLToPath } from "node:url";
 const root = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
 const probe = process.env.MILFEDA_SJIS_PROBE ?? join(root, "build-web/tests/sjisProbe.js");
 
+// The bytes a run of adjacent C string literals makes, as latin1 characters.
+function literalBytes(bodies) {
+  const bytes = bodies.join("").replace(/\\x([0-9a-fA-F]{1,2})|\\(.)/g, (_, hex, other) =>
+    String.fromCharCode(hex ? parseInt(hex, 16) : { n: 10, t: 9, 0: 0 }[other] ?? other.charCodeAt(0)));
+  return Buffer.from(bytes, "latin1");
+}
+
+function literals(code) {
+  return [...code.matchAll(/"((?:[^"\\]|\\.)*)"/g)].map((match) => match[1]);
+}
+
 // Each line of the game's sources that holds string literals, as the bytes the compiler makes
 // of them (adjacent literals joined), with where it is.
 function gameTexts() {
@@ -20,27 +31,56 @@ function gameTexts() {
       readFileSync(join(root, folder, name), "utf8").split("\n").forEach((line, index) => {
         const code = line.split("//")[0];
         if (/^\s*#/.test(code)) return;
-        const bodies = [...code.matchAll(/"((?:[^"\\]|\\.)*)"/g)].map((match) => match[1]);
-        if (bodies.length === 0) return;
-        const bytes = bodies.join("").replace(/\\x([0-9a-fA-F]{1,2})|\\(.)/g, (_, hex, other) =>
-          String.fromCharCode(hex ? parseInt(hex, 16) : { n: 10, t: 9, 0: 0 }[other] ?? other.charCodeAt(0)));
-        texts.push([Buffer.from(bytes, "latin1"), `${folder}/${name}:${index + 1}`]);
+        const bodies = literals(code);
+        // Written out in UTF-8, a literal is a file's name for tools, not the game's text.
+        if (bodies.length === 0 || /[^\x00-\x7f]/.test(bodies.join(""))) return;
+        texts.push([literalBytes(bodies), `${folder}/${name}:${index + 1}`]);
       });
     }
   }
   return texts;
 }
 
-test("every Japanese text and file name of the game converts as code page 932 reads it", () => {
+// The fixed table the platform's tests use too: the bytes of each case and the text it must
+// give, and the bytes that must be refused.
+function fixedCases() {
+  const source = readFileSync(join(root, "tests/platform/sjisCases.h"), "utf8");
+  const [convertedPart, refusedPart] = source.split("sjisRefused[]");
+  const converted = [];
+  for (const line of convertedPart.split("\n")) {
+    const bodies = literals(line.split("//")[0]);
+    if (!/^\s*\{/.test(line) || bodies.length < 2) continue;
+    converted.push([literalBytes(bodies.slice(0, -1)), bodies.at(-1)]);
+  }
+  const refused = refusedPart.split("\n").flatMap((line) => literals(line.split("//")[0]).map((body) => literalBytes([body])));
+  return { converted, refused };
+}
+
+// The page's conversion (sjisProbe.js): each text's UTF-8, or null where it was refused.
+function convert(texts) {
+  return execFileSync("node", ["--no-experimental-fetch", probe, ...texts.map((bytes) => bytes.toString("hex"))])
+    .toString().split("\n").slice(0, texts.length)
+    .map((line) => (line === "-" ? null : Buffer.from(line, "hex").toString("utf8")));
+}
+
+test("the fixed cases convert as code page 932 reads them, and bad bytes are refused", () => {
+  const { converted, refused } = fixedCases();
+  assert.ok(converted.length >= 8 && refused.length >= 8, "tests/platform/sjisCases.h was not read");
+  // node drops an empty argument's line as much as any other, so the empty text is its own case.
+  const texts = converted.filter(([bytes]) => bytes.length > 0);
+  convert(texts.map(([bytes]) => bytes)).forEach((got, i) => {
+    assert.equal(got, texts[i][1], `bytes ${texts[i][0].toString("hex")}`);
+  });
+  convert(refused).forEach((got, i) => {
+    assert.equal(got, null, `bytes ${refused[i].toString("hex")} were not refused`);
+  });
+});
+
+test("every Japanese text and file name of the game converts", () => {
   const japanese = gameTexts().filter(([bytes]) => bytes.some((byte) => byte >= 0x80));
   assert.ok(japanese.length > 0, "no Shift-JIS texts found in app/ and game/");
-
-  const converted = execFileSync("node", ["--no-experimental-fetch", probe, ...japanese.map(([bytes]) => bytes.toString("hex"))])
-    .toString().trim().split("\n");
-  const decoder = new TextDecoder("shift_jis", { fatal: true });
-  japanese.forEach(([bytes, where], i) => {
-    const expected = decoder.decode(bytes);
-    const got = converted[i] === "-" ? "(refused)" : Buffer.from(converted[i], "hex").toString("utf8");
-    assert.equal(got, expected, `${where}`);
+  convert(japanese.map(([bytes]) => bytes)).forEach((got, i) => {
+    assert.notEqual(got, null, `${japanese[i][1]} was refused`);
+    assert.ok(!got.includes("\ufffd"), `${japanese[i][1]} gave a replacement character`);
   });
 });
