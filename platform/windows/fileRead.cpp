@@ -1,11 +1,13 @@
 // Files by name on Windows: UTF-8 names opened through the wide-character calls, so that the
 // pictures' Japanese names work whatever the system's code page; only regular files are read.
+// A name relative to the working directory that is not there is looked for beside the exe.
 #include "platform/fileRead.h"
 
 #include <windows.h>
 
 #include <algorithm>
 
+#include "platform/windows/programFolder.h"
 #include "platform/windows/wideText.h"
 
 namespace platform {
@@ -15,17 +17,32 @@ namespace {
 // Windows' own limit for a path without the \\?\ prefix is far below this.
 constexpr std::size_t maxPathUnits = 4096;
 
+// The exe does not move while it runs: its folder is asked for once.
+const wchar_t* exeFolder() {
+    static const struct Folder {
+        wchar_t units[maxPathUnits];
+        Folder() { programFolder(units, maxPathUnits); }
+    } folder;
+    return folder.units;
+}
+
+// The wide name to open: path itself, or the same name beside the exe.
+bool widePath(const char* path, wchar_t* wide) {
+    wchar_t asNamed[maxPathUnits];
+    return utf8ToWide(path, asNamed, maxPathUnits) &&
+           resolveBesideProgram(asNamed, exeFolder(), wide, maxPathUnits);
+}
+
 }  // namespace
 
 bool fileExists(const char* path) {
     wchar_t wide[maxPathUnits];
-    return utf8ToWide(path, wide, maxPathUnits) &&
-           GetFileAttributesW(wide) != INVALID_FILE_ATTRIBUTES;
+    return widePath(path, wide) && GetFileAttributesW(wide) != INVALID_FILE_ATTRIBUTES;
 }
 
 bool readFileBytes(const char* path, std::size_t maxBytes, std::vector<unsigned char>& bytes) {
     wchar_t wide[maxPathUnits];
-    if (!utf8ToWide(path, wide, maxPathUnits)) return false;
+    if (!widePath(path, wide)) return false;
     // A directory cannot be opened this way at all; a device (CON, a pipe) can, and is turned
     // away by its type before anything is read from it.
     const HANDLE file = CreateFileW(wide, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,

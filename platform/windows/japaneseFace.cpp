@@ -9,6 +9,7 @@
 #include <cwchar>
 
 #include "platform/windows/faceSearch.h"
+#include "platform/windows/programFolder.h"
 #include "platform/windows/wideText.h"
 
 namespace platform {
@@ -32,16 +33,6 @@ constexpr KnownFace knownFaces[] = {
     {"Meiryo", L"meiryo.ttc", 0, false},
     {"Milfeda Column", fallbackFaceFile, 0, true},
 };
-
-bool joinPath(const wchar_t* folder, const wchar_t* file, wchar_t* path, std::size_t pathUnits) {
-    const std::size_t folderUnits = std::wcslen(folder);
-    const bool needsSeparator = folderUnits > 0 && folder[folderUnits - 1] != L'\\';
-    if (folderUnits + (needsSeparator ? 1 : 0) + std::wcslen(file) + 1 > pathUnits) return false;
-    std::wcscpy(path, folder);
-    if (needsSeparator) std::wcscat(path, L"\\");
-    std::wcscat(path, file);
-    return true;
-}
 
 bool isFile(const wchar_t* path) {
     const DWORD attributes = GetFileAttributesW(path);
@@ -69,17 +60,6 @@ bool fontsFolder(wchar_t* folder) {
     if (fromShell) return true;
     const UINT units = GetWindowsDirectoryW(folder, maxPathUnits);
     return units > 0 && units < maxPathUnits && joinPath(folder, L"Fonts", folder, maxPathUnits);
-}
-
-// The exe's own folder: a double-click starts the game there, a shortcut or a command line
-// may not, so the working directory says nothing about where the shipped face is.
-bool programFolder(wchar_t* folder) {
-    const DWORD units = GetModuleFileNameW(nullptr, folder, maxPathUnits);
-    if (units == 0 || units >= maxPathUnits) return false;
-    wchar_t* lastSeparator = std::wcsrchr(folder, L'\\');
-    if (lastSeparator == nullptr) return false;
-    *lastSeparator = L'\0';
-    return true;
 }
 
 }  // namespace
@@ -110,7 +90,7 @@ bool findJapaneseFace(const char* preferredFamily, char* path, std::size_t pathS
     wchar_t fonts[maxPathUnits] = L"";
     wchar_t program[maxPathUnits] = L"";
     if (!fontsFolder(fonts)) fonts[0] = L'\0';
-    if (!programFolder(program)) program[0] = L'\0';
+    programFolder(program, maxPathUnits);  // empty when Windows does not say
     wchar_t found[maxPathUnits];
     int index = 0;
     // SDL_ttf opens files by UTF-8 name, through the wide-character calls.

@@ -34,6 +34,7 @@ set(milfedaTargetSources
   ${CMAKE_CURRENT_LIST_DIR}/endRequests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/eventWait.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fileRead.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/programFolder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/wideText.cpp
   ${CMAKE_CURRENT_LIST_DIR}/japaneseFace.cpp
   ${CMAKE_CURRENT_LIST_DIR}/legacyTitle.cpp
