@@ -52,12 +52,15 @@ mkdir -p "$release"
 # programs whether the session may end instead, which askToEndSession.exe does. Also the
 # window-manager tests of the legacy title, the icon property, full screen and covering: they
 # check what the Linux build does on X11 desktops, where Wine keeps its own window handling.
+# And the missing Image/ folder: the exe finds the release's pictures beside it. The cases of a
+# copy of it started elsewhere, MILFEDA_LOOKS_BESIDE_PROGRAM, cover it (StartedElsewhere/Neither).
 if [[ -x $e2eTests ]]; then
+    MILFEDA_LOOKS_BESIDE_PROGRAM=1 \
     MILFEDA_PROGRAM="$release/milfeda/milfeda.exe" \
     MILFEDA_PROGRAM_WRAPPER="$PWD/scripts/lib/wine.sh" \
     MILFEDA_END_SESSION_COMMAND="$PWD/scripts/lib/wine.sh $build/bin/askToEndSession.exe" \
         "$e2eTests" \
-        --gtest_filter='-InterruptTerminateAndHangUp/Signal.*:DesktopEndToEnd.WindowManagersReadTheTitle*:FullScreen.*:Renderers/Inactive*' || status=1
+        --gtest_filter='-InterruptTerminateAndHangUp/Signal.*:DesktopEndToEnd.WindowManagersReadTheTitle*:FullScreen.*:Renderers/Inactive*:GameEndToEnd.MissingImageFolderStillRunsOnBlack' || status=1
 else
     echo "windows: no end-to-end tests at $e2eTests: build the Linux tests first (scripts/test.sh)" >&2
     status=1
