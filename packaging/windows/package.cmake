@@ -1,6 +1,6 @@
 # The Windows release: milfeda-windows-x64.zip in the build folder, holding milfeda/ with the
-# exe, the pictures, the game's own face (cmake/columnFace.cmake) and the licence texts. Built
-# with the program.
+# exe, its readme, the pictures, the game's own face (cmake/columnFace.cmake) and the licence
+# texts. Built with the program.
 find_program(MILFEDA_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
 set(windowsPackaging ${PROJECT_SOURCE_DIR}/packaging/windows)
 
@@ -9,6 +9,17 @@ set(windowsPackaging ${PROJECT_SOURCE_DIR}/packaging/windows)
 set(strippedProgram ${PROJECT_BINARY_DIR}/packaging/milfeda.exe)
 set(zipContents milfeda.exe=${strippedProgram} ${milfedaShippedFaceFile}=${milfedaShippedFace})
 set(zipInputs ${milfedaShippedFace})
+
+# The player's readme beside the exe, with this version's number, as Notepad reads it.
+set(windowsReadme ${PROJECT_BINARY_DIR}/packaging/readme.txt)
+add_custom_command(OUTPUT ${windowsReadme}
+  COMMAND ${MILFEDA_PYTHON} ${windowsPackaging}/windowsText.py
+    ${windowsPackaging}/readme.txt.in ${windowsReadme} ${PROJECT_VERSION}
+  DEPENDS ${windowsPackaging}/windowsText.py ${windowsPackaging}/readme.txt.in
+  COMMENT "Writing the Windows readme"
+  VERBATIM)
+list(APPEND zipContents readme.txt=${windowsReadme})
+list(APPEND zipInputs ${windowsReadme})
 include(${PROJECT_SOURCE_DIR}/cmake/pictureFiles.cmake)
 foreach(picture IN LISTS milfedaPictureFiles)
   list(APPEND zipContents ${picture}=${PROJECT_SOURCE_DIR}/${picture})

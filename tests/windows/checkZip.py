@@ -3,7 +3,8 @@
 
 Usage: checkZip.py ZIP SOURCE_DIR VERSION OBJDUMP WINDRES FACE
 
-One folder, milfeda/, holding exactly the exe, the six pictures byte for byte, the game's own
+One folder, milfeda/, holding exactly the exe, the readme (UTF-8 with a BOM and CRLF
+line ends, naming VERSION), the six pictures byte for byte, the game's own
 face (small, naming its licence, and byte for byte the build's FACE, which face_coverage_tests
 finds covering every character the game draws, by playing it: this check reads no source for
 the texts, as the script that cut the face does) and the licence texts; names
@@ -40,7 +41,7 @@ def fault(message):
 
 def checkEntries(archive, source):
     expected = {"milfeda/", "milfeda/Image/", "milfeda/licences/", "milfeda/milfeda.exe",
-                "milfeda/MilfedaColumn-Regular.otf"}
+                "milfeda/MilfedaColumn-Regular.otf", "milfeda/readme.txt"}
     expected |= {f"milfeda/Image/{name}.png" for name in PICTURES}
     expected |= {f"milfeda/licences/{name}.txt" for name in LICENCES}
     names = {info.filename for info in archive.infolist()}
@@ -78,6 +79,34 @@ def checkFace(archive, builtFace):
     face = TTFont(BytesIO(data))
     if "OFL" not in (face["name"].getDebugName(14) or "") + (face["name"].getDebugName(13) or ""):
         fault("the face does not name its licence")
+
+
+def checkReadme(archive, version):
+    """The readme as Notepad on any Windows shows it, naming this version and what it points to."""
+    entry = "milfeda/readme.txt"
+    if entry not in archive.namelist():
+        return
+    data = archive.read(entry)
+    if not data.startswith(b"\xef\xbb\xbf"):
+        fault(f"{entry} has no UTF-8 byte-order mark: older Notepads would read it as ANSI")
+    if data.replace(b"\r\n", b"").count(b"\n") or data.replace(b"\r\n", b"").count(b"\r"):
+        fault(f"{entry} has line ends other than CRLF")
+    try:
+        text = data.decode("utf-8-sig")
+    except UnicodeDecodeError as error:
+        fault(f"{entry} is not UTF-8: {error}")
+        return
+    if not re.search(rf"(?<![\d.]){re.escape(version)}(?![\d.])", text):
+        fault(f"{entry} does not name version {version}")
+    if re.search(r"@\w+@", text):
+        fault(f"{entry} holds an unfilled @WORD@")
+    if not re.search(r"[\u3040-\u30ff]", text) or "English" not in text:
+        fault(f"{entry} is not in Japanese with an English summary")
+    # What it tells the player to keep beside the exe, and where the licences are, must be
+    # what the zip holds.
+    for name in ("Image", "MilfedaColumn-Regular.otf", "licences\\Milfeda.txt", "Esc"):
+        if name not in text:
+            fault(f"{entry} does not mention {name}")
 
 
 def peHeader(exe):
@@ -151,6 +180,7 @@ def main():
     with zipfile.ZipFile(zipPath) as archive:
         checkEntries(archive, source)
         checkFace(archive, builtFace)
+        checkReadme(archive, version)
         checkExe(archive, version, objdump, windres)
     if faults:
         sys.exit(f"checkZip: {len(faults)} fault(s) in {zipPath}")
