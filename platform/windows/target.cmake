@@ -48,7 +48,8 @@ set(milfedaTargetLibraries winmm shell32 ole32 uuid)
 # The zip instead of the Linux install rules.
 set(milfedaTargetPackaging ${PROJECT_SOURCE_DIR}/packaging/windows/package.cmake)
 
-# The game's exe: a GUI program (no console window), with its icon and version resource.
+# The game's exe: a GUI program (no console window), with its icon, version resource and
+# application manifest.
 # The icon is packed at build time from the desktop icons' PNGs.
 function(milfedaTargetProgram program)
   find_program(MILFEDA_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
@@ -62,10 +63,12 @@ function(milfedaTargetProgram program)
     DEPENDS ${PROJECT_SOURCE_DIR}/packaging/windows/makeIcon.py ${iconPictures}
     COMMENT "Packing the exe's icon"
     VERBATIM)
+  set(milfedaManifest ${PROJECT_BINARY_DIR}/packaging/milfeda.manifest)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/milfeda.manifest.in ${milfedaManifest} @ONLY)
   configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/milfeda.rc.in
     ${PROJECT_BINARY_DIR}/packaging/milfeda.rc @ONLY)
   set_source_files_properties(${PROJECT_BINARY_DIR}/packaging/milfeda.rc PROPERTIES
-    OBJECT_DEPENDS ${milfedaIcon})
+    OBJECT_DEPENDS "${milfedaIcon};${milfedaManifest}")
   target_sources(${program} PRIVATE ${PROJECT_BINARY_DIR}/packaging/milfeda.rc)
   target_link_options(${program} PRIVATE -mwindows)
   add_dependencies(${program} milfeda_face)

@@ -9,7 +9,9 @@ face (small, naming its licence, and byte for byte the build's FACE, which face_
 finds covering every character the game draws, by playing it: this check reads no source for
 the texts, as the script that cut the face does) and the licence texts; names
 beyond ASCII flagged as UTF-8; the exe a 64-bit x86-64 GUI program that imports only
-Windows' own DLLs, with the game's icon and its name and version in its version resource.
+Windows' own DLLs, with the game's icon (every size, 256 px included, the committed
+packaging/icons/ PNGs byte for byte), an application manifest declaring Windows 7 to 11 and
+asInvoker, and its name and version in its version resource.
 Prints each fault found and exits 1 if there was any.
 """
 import os
@@ -123,7 +125,95 @@ def peHeader(exe):
     return machine, magic, subsystem
 
 
-def checkExe(archive, version, objdump, windres):
+def peResources(exe):
+    """{(type, id): data} of a PE32+ file's resources, the first language of each."""
+    pe = struct.unpack_from("<I", exe, 0x3C)[0]
+    sections, optionalSize = struct.unpack_from("<H12xH", exe, pe + 6)
+    optional = pe + 24
+    resourceRva, _ = struct.unpack_from("<II", exe, optional + 112 + 2 * 8)
+    table = optional + optionalSize
+
+    def offset(rva):
+        for i in range(sections):
+            size, address, rawSize, raw = struct.unpack_from("<IIII", exe, table + 40 * i + 8)
+            if address <= rva < address + max(size, rawSize):
+                return raw + rva - address
+        raise ValueError(f"RVA {rva:#x} is in no section")
+
+    base = offset(resourceRva) if resourceRva else None
+
+    def entries(at):
+        named, numbered = struct.unpack_from("<HH", exe, base + at + 12)
+        for i in range(named + numbered):
+            name, target = struct.unpack_from("<II", exe, base + at + 16 + 8 * i)
+            yield name, target
+
+    found = {}
+    if base is None:
+        return found
+    for kind, kindDir in entries(0):
+        for name, nameDir in entries(kindDir & 0x7FFFFFFF):
+            for _, leaf in entries(nameDir & 0x7FFFFFFF):
+                rva, size = struct.unpack_from("<II", exe, base + leaf)
+                found.setdefault((kind, name), exe[offset(rva):offset(rva) + size])
+    return found
+
+
+SUPPORTED_OS = {
+    "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}": "Windows 7",
+    "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}": "Windows 8",
+    "{1f676c76-80e1-4239-95bb-83d0f6d0da78}": "Windows 8.1",
+    "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}": "Windows 10 and 11",
+}
+RT_ICON, RT_GROUP_ICON, RT_MANIFEST = 3, 14, 24
+ICON_SIZES = [16, 32, 48, 64, 128, 256]
+
+
+def checkManifestAndIcon(exe, source):
+    resources = peResources(exe)
+    manifest = resources.get((RT_MANIFEST, 1))
+    if manifest is None:
+        fault("milfeda.exe has no application manifest (RT_MANIFEST 1)")
+    else:
+        import xml.etree.ElementTree as ElementTree
+        try:
+            root = ElementTree.fromstring(manifest)
+        except ElementTree.ParseError as error:
+            fault(f"the manifest is not XML: {error}")
+            root = None
+        if root is not None:
+            declared = {e.get("Id", "").lower() for e in root.iter()
+                        if e.tag.endswith("}supportedOS")}
+            for guid, name in SUPPORTED_OS.items():
+                if guid not in declared:
+                    fault(f"the manifest does not declare {name} supported")
+            levels = [e.get("level") for e in root.iter() if e.tag.endswith("}requestedExecutionLevel")]
+            if levels != ["asInvoker"]:
+                fault(f"the manifest asks for execution levels {levels}, not asInvoker alone")
+
+    group = resources.get((RT_GROUP_ICON, 1))
+    if group is None:
+        fault("milfeda.exe has no icon group 1")
+        return
+    count = struct.unpack_from("<H", group, 4)[0]
+    images = {}
+    for i in range(count):
+        width, height, _, _, _, _, _, number = struct.unpack_from("<BBBBHHIH", group, 6 + 14 * i)
+        images[width or 256] = resources.get((RT_ICON, number), b"")
+    for size in ICON_SIZES:
+        if size not in images:
+            fault(f"the icon has no {size} px image")
+            continue
+        # Byte for byte the committed icon, which packaging/make-icons.sh draws from the art.
+        with open(os.path.join(source, "packaging", "icons", f"milfeda-{size}.png"), "rb") as f:
+            if images[size] != f.read():
+                fault(f"the icon's {size} px image is not packaging/icons/milfeda-{size}.png")
+        data = images[size]
+        if data[12:16] != b"IHDR" or struct.unpack_from(">II", data, 16) != (size, size):
+            fault(f"the icon's {size} px image is no {size}x{size} PNG")
+
+
+def checkExe(archive, version, objdump, windres, source):
     if "milfeda/milfeda.exe" not in archive.namelist():
         return
     exe = archive.read("milfeda/milfeda.exe")
@@ -156,6 +246,7 @@ def checkExe(archive, version, objdump, windres):
 
     if "RT_GROUP_ICON" not in resources:
         fault("milfeda.exe has no icon")
+    checkManifestAndIcon(exe, source)
     strings = dict(re.findall(r'VALUE "(\w+)", (L?"[^"]*")', resources))
 
     def text(value):
@@ -181,7 +272,7 @@ def main():
         checkEntries(archive, source)
         checkFace(archive, builtFace)
         checkReadme(archive, version)
-        checkExe(archive, version, objdump, windres)
+        checkExe(archive, version, objdump, windres, source)
     if faults:
         sys.exit(f"checkZip: {len(faults)} fault(s) in {zipPath}")
     print(f"checkZip: {zipPath} is as a player should receive it")
