@@ -183,14 +183,19 @@ struct Bench {
         if (program.isGame) sample.fieldBefore = hashField();
         const auto frames = static_cast<std::int64_t>(options.seconds * 60);
         if (!probe::armWindow(probed, 2, frames)) return sample;
-        // We leave the X server alone from here to the window's end: its CPU is the game's.
+        // We leave the X server alone from here to the window's end: its CPU is the game's. A
+        // game at rest runs no frames at all, so the measure is a stretch of wall time: the
+        // window's frames where there are any, else the same number of seconds.
         while (probed.block->windowStarted.load() == 0 && probed.pid > 0 &&
-               probe::waitForFrames(probed, probed.block->fromFrame.load(), 5s)) {
+               probe::waitForFrames(probed, probed.block->fromFrame.load(), 200ms)) {
         }
         const double wall0 = support::monotonicNs() / 1e6;
         const double game0 = cpuMs(probed.pid);
         const double x0 = cpuMs(server.pid);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(frames * 50 + 10000);
+        const bool framesRun = probed.block->windowStarted.load() != 0;
+        const auto deadline = std::chrono::steady_clock::now() +
+                              (framesRun ? std::chrono::milliseconds(frames * 50 + 10000)
+                                         : std::chrono::milliseconds(static_cast<int>(options.seconds * 1000)));
         while (!probe::windowFinished(probed) && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(2ms);
         const double wall1 = support::monotonicNs() / 1e6;
@@ -201,7 +206,7 @@ struct Bench {
         sample.xMsPerS = (x1 - x0) / seconds;
         sample.window = probe::readWindow(probed);
         if (program.isGame) sample.fieldAfter = hashField();
-        const bool finished = probe::windowFinished(probed);
+        const bool finished = probe::windowFinished(probed) || !framesRun;
         const bool stopped = probe::stop(probed, 10s);
         sample.ok = finished && stopped && probed.exitStatus == 0 && std::isfinite(sample.gameMsPerS) &&
                     std::isfinite(sample.xMsPerS);
@@ -345,20 +350,16 @@ int main(int argc, char** argv) {
             const double ratio = series.total() / bareTotal;
             std::string goal;
             std::string verdict;
+            // A still screen sleeps until an input comes; a chase costs what its frames cost.
             if (scene != Scene::chase) {
-                goal = "<= 0.15";
-                verdict = met(ratio <= 0.15);
-            } else if (game.label != first) {
-                const double toFirst = series.total() / results[first][scene].total();
-                goal = "<= 0.5 " + first;
-                verdict = met(toFirst <= 0.5);
+                goal = "<= 0.02";
+                verdict = met(ratio <= 0.02);
             }
             tableRow(sceneName(scene), game.label, series, ratio, goal, verdict);
         }
     }
 
-    std::printf("\n(\"to bare\": the sum over the bare window's sum. The chase's goal is against %s's "
-                "sum in the same scene.)\n", first.c_str());
+    std::printf("\n(\"to bare\": the sum over the bare window's sum.)\n");
     if (options.games.size() > 1) {
         std::printf("\nAgainst %s, scene by scene (program, X server, sum):\n\n", first.c_str());
         std::printf("| %-15s | %-10s | %7s | %7s | %7s |\n", "scene", "program", "program", "X", "sum");
@@ -383,6 +384,12 @@ int main(int argc, char** argv) {
                 "interval", "off", "p99 dev", "met", "work", "allocations", "good");
     rule({15, 10, 9, 6, 8, 4, 7, 13, 4}, {false, false, true, true, true, false, true, true, true});
     auto pacingRow = [](const char* scene, const std::string& label, const Series& series) {
+        if (!std::isfinite(series.presentsPerS())) {
+            // At rest: no frame ran at all, so there is no pacing to measure.
+            std::printf("| %-15s | %-10s | %9s | %6s | %8s | %-4s | %7s | %13s | %4d |\n", scene,
+                        label.c_str(), "no frames", "", "", "rest", "", "", series.good());
+            return;
+        }
         const double interval = series.intervalMedian();
         const double off = 100 * std::fabs(interval / periodMs - 1);
         const double p99 = series.deviationP99(periodMs);
