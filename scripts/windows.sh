@@ -58,8 +58,11 @@ echo "windows: $build/milfeda-windows-x64.zip ($(stat -c %s "$build/milfeda-wind
 # --- Tests under Wine ------------------------------------------------------------------------------
 # The end-to-end tests are the Linux build's, driving the Windows exe under Wine: built here
 # unless scripts/test.sh has just built them.
+# MILFEDA_E2E_BUILD names another Linux build folder for them, to leave build/ to a Linux run
+# going on beside this one.
+e2eBuild=${MILFEDA_E2E_BUILD:-build}
 bash scripts/setup.sh --tests
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMILFEDA_TESTS=ON >/dev/null
-cmake --build build -j"$jobs" --target e2e_tests
-bash tests/windows/runTests.sh "$build"
+cmake -S . -B "$e2eBuild" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMILFEDA_TESTS=ON >/dev/null
+cmake --build "$e2eBuild" -j"$jobs" --target e2e_tests
+MILFEDA_E2E_TESTS=$(cd "$e2eBuild" && pwd)/tests/e2e/e2e_tests bash tests/windows/runTests.sh "$build"
 echo "windows: built and tested in $((SECONDS - started)) s"

@@ -54,13 +54,17 @@ mkdir -p "$release"
 # check what the Linux build does on X11 desktops, where Wine keeps its own window handling.
 # And the missing Image/ folder: the exe finds the release's pictures beside it. The cases of a
 # copy of it started elsewhere, MILFEDA_LOOKS_BESIDE_PROGRAM, cover it (StartedElsewhere/Neither).
+# The games started with no display come last, on their own: the shared Wine server they
+# leave behind opens no window for a game started after them.
+excluded='InterruptTerminateAndHangUp/Signal.*:DesktopEndToEnd.WindowManagersReadTheTitle*:FullScreen.*:Renderers/Inactive*:GameEndToEnd.MissingImageFolderStillRunsOnBlack'
 if [[ -x $e2eTests ]]; then
-    MILFEDA_LOOKS_BESIDE_PROGRAM=1 \
-    MILFEDA_PROGRAM="$release/milfeda/milfeda.exe" \
-    MILFEDA_PROGRAM_WRAPPER="$PWD/scripts/lib/wine.sh" \
-    MILFEDA_END_SESSION_COMMAND="$PWD/scripts/lib/wine.sh $build/bin/askToEndSession.exe" \
-        "$e2eTests" \
-        --gtest_filter='-InterruptTerminateAndHangUp/Signal.*:DesktopEndToEnd.WindowManagersReadTheTitle*:FullScreen.*:Renderers/Inactive*:GameEndToEnd.MissingImageFolderStillRunsOnBlack' || status=1
+    for filter in "-$excluded:Displays/NoDisplay.*" "Displays/NoDisplay.*"; do
+        MILFEDA_LOOKS_BESIDE_PROGRAM=1 \
+        MILFEDA_PROGRAM="$release/milfeda/milfeda.exe" \
+        MILFEDA_PROGRAM_WRAPPER="$PWD/scripts/lib/wine.sh" \
+        MILFEDA_END_SESSION_COMMAND="$PWD/scripts/lib/wine.sh $build/bin/askToEndSession.exe" \
+            "$e2eTests" --gtest_filter="$filter" || status=1
+    done
 else
     echo "windows: no end-to-end tests at $e2eTests: build the Linux tests first (scripts/test.sh)" >&2
     status=1
