@@ -58,6 +58,8 @@ function(milfedaWebSite program folder imageDir)
       "SHELL:--preload-file ${MILFEDA_WEB_FONT}@/font/column.otf")
     set_property(TARGET ${program} APPEND PROPERTY LINK_DEPENDS ${MILFEDA_WEB_FONT})
   endif()
+  # The page is copied when the program links: a new page must relink it.
+  set_property(TARGET ${program} APPEND PROPERTY LINK_DEPENDS ${milfedaWebDir}/index.html)
   # The game's icon as the page's, at the sizes a tab or a home screen asks for.
   set(copies)
   foreach(size 16 32 64 256)

@@ -80,6 +80,61 @@ describe("the web page", () => {
   });
 });
 
+// The page around the game: what it shows while the game loads or stands still.
+describe("the page around the game", () => {
+  test("on a slow connection a portrait phone shows the loading message at the canvas's fitted size from the start", async () => {
+    const page = await browser.newPage();
+    const problems = [];
+    page.on("pageerror", (error) => problems.push(error.message));
+    try {
+      await page.setViewport({ width: 390, height: 844, hasTouch: true, isMobile: true });
+      // About 400 KB a second: the program takes seconds to come.
+      await page.emulateNetworkConditions({ download: 400 * 1024, upload: 400 * 1024, latency: 40 });
+      // Each animation frame until the game runs: the canvas's box, the message, the help line.
+      await page.evaluateOnNewDocument(() => {
+        window.seen = [];
+        const look = () => {
+          const canvas = document.getElementById("canvas");
+          const help = document.getElementById("help");
+          if (canvas && help) {
+            const box = canvas.getBoundingClientRect();
+            const message = document.getElementById("message");
+            if (getComputedStyle(document.getElementById("stage")).visibility === "visible") window.seen.push({
+              width: box.width, height: box.height,
+              message: message.hidden ? "" : document.getElementById("messageText").textContent,
+              help: getComputedStyle(help).visibility,
+            });
+          }
+          requestAnimationFrame(look);
+        };
+        requestAnimationFrame(look);
+      });
+      await page.goto(server.url, { waitUntil: "domcontentloaded" });
+      await page.waitForFunction(() => /読み込み中… \d+%/.test(document.getElementById("messageText").textContent),
+        { timeout: patience });
+      // Pressed while loading: the page says nothing can be pressed yet.
+      await page.keyboard.press("Space");
+      assert.equal(await page.$eval("#messageNote", (note) => note.hidden), false, "a key pressed while loading went unremarked");
+      await page.waitForFunction(() => getComputedStyle(document.getElementById("help")).visibility === "visible",
+        { timeout: 4 * patience });
+      await page.emulateNetworkConditions(null);
+      const seen = await page.evaluate(() => window.seen);
+      const loading = seen.filter((s) => s.message.startsWith("読み込み中"));
+      assert.ok(loading.length >= 10, `the loading message showed in only ${loading.length} frames`);
+      const running = seen.at(-1);
+      assert.equal(running.message, "", "the message stayed over the running game");
+      assert.ok(running.width <= 390 && running.width > 300, `the running canvas is ${running.width} px wide`);
+      for (const s of seen) {
+        assert.deepEqual([s.width, s.height], [running.width, running.height], "the canvas changed size while loading");
+        if (s.message !== "") assert.equal(s.help, "hidden", "the help line showed before the game could take input");
+      }
+      assert.deepEqual(problems, []);
+    } finally {
+      await page.close();
+    }
+  });
+});
+
 describe("play", () => {
   test("a key starts play; the character stands blended at its start before any click", async () => {
     await withSession({}, async (session) => {
@@ -262,6 +317,11 @@ describe("play", () => {
             new Promise((done) => setTimeout(() => done("no answer"), patience)),
           ]);
           assert.deepEqual(answered, [false, visible], "the page did not answer, or was not turned away from");
+          const pauseSign = () => session.page.evaluate(() => {
+            const sign = document.getElementById("paused");
+            return sign.hidden ? "" : sign.innerText.replace(/\s+/g, " ");
+          });
+          assert.match(await pauseSign(), /一時停止中.*クリックで再開/, "no pause sign over the game");
           if (visible === "visible") {
             // In view, the page can be watched meanwhile: not one step in a second and a half.
             const still = s.findCharacter(await session.frame());
@@ -280,6 +340,7 @@ describe("play", () => {
           assert.ok(back, "no character found after coming back");
           const walked = Math.max(Math.abs(back[0] - before[0]), Math.abs(back[1] - before[1]));
           assert.ok(walked < 60, `the character walked ${walked} px while the page had no focus`);
+          await session.page.waitForFunction(() => document.getElementById("paused").hidden, { timeout: patience });
           assert.ok(await session.waitForFrame((f) => {
             const now = s.findCharacter(f);
             return now && Math.max(Math.abs(now[0] - back[0]), Math.abs(now[1] - back[1])) >= 10;
