@@ -135,6 +135,59 @@ describe("the page around the game", () => {
   });
 });
 
+describe("on a phone", () => {
+  // At a phone's scale the canvas is smoothed: its screens are told apart by their middles.
+  const showing = (colour) => (f) => f.at(240, 240).every((c, i) => Math.abs(c - colour[i]) <= 2);
+  const tapOn = async (session, selector) => {
+    const box = await session.page.$eval(selector, (e) => {
+      const r = e.getBoundingClientRect();
+      return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+    });
+    await session.page.touchscreen.tap(box.x, box.y);
+  };
+
+  test("the help speaks of taps; full screen fits the canvas; the quit button asks, and asked again ends the game", async () => {
+    await withSession({ touch: true, viewport: { width: 390, height: 844, isMobile: true } }, async (session) => {
+      const { page } = session;
+      assert.ok(await session.waitForFrame(showing(p.menuColour)), "the menu never showed");
+      const help = await page.$eval("#helpText", (e) => e.textContent);
+      assert.match(help, /タップ/);
+      assert.doesNotMatch(help, /Esc|クリック/);
+
+      const fits = () => page.evaluate(() => {
+        const box = document.getElementById("canvas").getBoundingClientRect();
+        const room = [window.innerWidth, window.innerHeight - document.getElementById("help").offsetHeight];
+        return { box: [box.width, box.height], room, full: document.fullscreenElement !== null };
+      });
+      await tapOn(session, "#fullButton");
+      await page.waitForFunction(() => document.fullscreenElement !== null, { timeout: patience });
+      const full = await fits();
+      assert.ok(full.box[0] <= full.room[0] + 0.5 && full.box[1] <= full.room[1] + 0.5, `the canvas overflows: ${JSON.stringify(full)}`);
+      assert.ok(full.box[0] >= full.room[0] - 1 || full.box[1] >= full.room[1] - 1, `the canvas does not fill: ${JSON.stringify(full)}`);
+      assert.equal(await page.$eval("#fullButton", (e) => e.textContent), "全画面をやめる");
+
+      const canvasBox = await page.$eval("#canvas", (canvas) => canvas.getBoundingClientRect().width);
+      session.scale = canvasBox / 640;
+      await page.touchscreen.tap(...Object.values(await session.pagePoint(100, 400)));
+      assert.ok(await session.waitForFrame(showing(p.fieldColour)), "a tap did not start play");
+      await letFramesPass();
+      await tapOn(session, "#quitButton");
+      assert.ok(await session.waitForFrame(showing(p.quitColour)), "the quit button did not ask");
+      await letFramesPass();
+      await tapOn(session, "#quitButton");
+      await page.waitForFunction(() => document.body.innerText.includes("ゲームは終わりました"), { timeout: patience });
+    });
+  });
+
+  test("with a mouse and keys there is no quit button", async () => {
+    await withSession({}, async (session) => {
+      assert.ok(await session.waitForFrame(s.showsMenu), "the menu never showed");
+      assert.equal(await session.page.$eval("#quitButton", (e) => e.hidden), true);
+      assert.equal(await session.page.$eval("#fullButton", (e) => e.hidden), false, "no full-screen button");
+    });
+  });
+});
+
 describe("play", () => {
   test("a key starts play; the character stands blended at its start before any click", async () => {
     await withSession({}, async (session) => {

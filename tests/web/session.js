@@ -18,7 +18,8 @@ export class Session {
   // Opens the site in a new page whose window shows the canvas at scale (a whole number) with
   // room around it: the help line below and a margin left and right of the canvas. With
   // pacing, the page's animation frames are paced so and counted (pacing.js's pageProbe).
-  static async open(browser, url, { scale = 1, touch = false, pacing } = {}) {
+  // With viewport (puppeteer's), the page gets that instead, and the scale is the canvas's own.
+  static async open(browser, url, { scale = 1, touch = false, pacing, viewport } = {}) {
     const session = new Session();
     const page = await browser.newPage();
     session.page = page;
@@ -33,6 +34,12 @@ export class Session {
       if (response.status() >= 400) session.problems.push(`${response.status()}: ${response.url()}`);
     });
     if (pacing !== undefined) await page.evaluateOnNewDocument(pageProbe, pacing);
+    if (viewport !== undefined) {
+      await page.setViewport({ ...viewport, hasTouch: touch });
+      await page.goto(url, { waitUntil: "load" });
+      session.scale = await page.$eval("#canvas", (canvas) => canvas.getBoundingClientRect().width) / gameWidth;
+      return session;
+    }
     const margin = 80;
     await page.setViewport({ width: gameWidth * scale + 2 * margin, height: gameHeight * scale + 200, hasTouch: touch });
     await page.goto(url, { waitUntil: "load" });
