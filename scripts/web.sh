@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Builds the game for the browser into build-web/site/ and serves it on http://127.0.0.1:8000/.
+# Builds the game for the browser into build-web/site/ (and build-web/milfeda-web.zip, the same
+# files for game portals) and serves it on http://127.0.0.1:8000/ as a static host would:
+# precompressed copies with Content-Encoding, each file with its type (platform/web/serve.py).
 #
 #   bash scripts/web.sh               build, then serve until Ctrl+C
 #   bash scripts/web.sh --build-only  build only
@@ -74,9 +76,20 @@ cmake --build "$build" -j2
     cat /usr/share/doc/emscripten/copyright
 } > "$build/site/licences.txt"
 
+# Each site finished as it is published: the licences page, the icons, the manifest, the
+# offline worker over the final files, and their precompressed copies. The tests' site gets
+# the same licences, so that its pages are the published ones.
+for site in "$build/site" "$build/test-site"; do
+    [[ -d $site ]] || continue
+    [[ $site == "$build/site" ]] || cp "$build/site/licences.txt" "$site/licences.txt"
+    /usr/bin/python3 platform/web/site.py finish "$site" packaging/icons
+done
+# The form game portals take for an HTML5 game: the site's files, index.html at the root.
+/usr/bin/python3 platform/web/site.py zip "$build/site" "$build/milfeda-web.zip"
+
 case $mode in
     build)
-        echo "Built $build/site/" ;;
+        echo "Built $build/site/ and $build/milfeda-web.zip" ;;
     test|bench|screenshots)
         # puppeteer-core alone, at the version the lock file pins; it drives Debian's Chromium
         # and downloads no browser of its own.
@@ -89,5 +102,5 @@ case $mode in
         node tests/web/takeScreenshots.js "$build/site" docs ;;
     serve)
         echo "Serving $build/site/ on http://127.0.0.1:8000/ (Ctrl+C stops)"
-        exec /usr/bin/python3 -m http.server 8000 --bind 127.0.0.1 --directory "$build/site" ;;
+        exec /usr/bin/python3 platform/web/serve.py "$build/site" 8000 ;;
 esac

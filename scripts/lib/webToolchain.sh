@@ -7,8 +7,9 @@
 #   webToolchainEnv       # exports what emcc needs; call before any emcc, emcmake or emconfigure
 
 # Xvfb: one browser test needs real windows, whose focus moves (tests/web/game.test.js).
+# brotli: the site's precompressed .br copies.
 webPackages=(emscripten cmake make pkg-config dpkg-dev python3 python3-fonttools fonts-noto-cjk
-             chromium nodejs xvfb)
+             chromium nodejs xvfb brotli)
 
 webInstall() {
     local missing=() package

@@ -1,40 +1,37 @@
 // Debian's Chromium, headless, with a fresh profile, and a small static server for a site.
 import { spawn } from "node:child_process";
-import { createServer } from "node:http";
-import { mkdtempSync, readFileSync, rmSync, statSync } from "node:fs";
+import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { extname, join, normalize } from "node:path";
+import { dirname, join, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
 import puppeteer from "puppeteer-core";
 
-const contentTypes = {
-  ".html": "text/html; charset=utf-8",
-  ".js": "text/javascript",
-  ".wasm": "application/wasm",
-  ".data": "application/octet-stream",
-  ".png": "image/png",
-  ".txt": "text/plain; charset=utf-8",
-};
+const root = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
 
-// Serves the files under root on 127.0.0.1 at a free port; resolves to { url, close }.
-export function serveSite(root) {
-  const server = createServer((request, response) => {
-    const path = normalize(decodeURIComponent(new URL(request.url, "http://x").pathname));
-    let file = join(root, path);
-    try {
-      if (statSync(file).isDirectory()) file = join(file, "index.html");
-      const body = readFileSync(file);
-      response.writeHead(200, { "Content-Type": contentTypes[extname(file)] ?? "application/octet-stream" });
-      response.end(body);
-    } catch {
-      response.writeHead(404);
-      response.end();
-    }
+// Serves the files under site on 127.0.0.1 at a free port through the site's own server
+// (platform/web/serve.py: precompressed copies, types as a static host gives them); resolves
+// to { url, close }.
+export function serveSite(site) {
+  const server = spawn("/usr/bin/python3", [join(root, "platform/web/serve.py"), site, "0"], {
+    stdio: ["ignore", "pipe", "inherit"],
   });
-  return new Promise((resolve) => {
-    server.listen(0, "127.0.0.1", () => {
+  return new Promise((resolve, reject) => {
+    let said = "";
+    server.on("error", reject);
+    server.on("exit", (code) => reject(new Error(`the site's server ended with ${code}`)));
+    server.stdout.on("data", (chunk) => {
+      said += chunk;
+      const url = /Serving (http:\S+)\n/.exec(said);
+      if (!url) return;
+      server.removeAllListeners("exit");
       resolve({
-        url: `http://127.0.0.1:${server.address().port}/`,
-        close: () => new Promise((done) => server.close(done)),
+        url: url[1],
+        // Once more after it ended, it has nothing to do.
+        close: () => new Promise((done) => {
+          if (server.exitCode !== null || server.signalCode !== null) return done();
+          server.on("exit", done);
+          server.kill();
+        }),
       });
     });
   });
@@ -89,6 +86,15 @@ export async function launchChromium({ display, args = [] } = {}) {
       ...args,
     ],
   });
+  // Pages of the browser's own context load every file from the site, as on a first visit,
+  // whatever service worker an earlier page left; a context of a test's own
+  // (browser.createBrowserContext()) keeps service workers, for the tests of offline play.
+  const newPage = browser.newPage.bind(browser);
+  browser.newPage = async (...options) => {
+    const page = await newPage(...options);
+    await page.setBypassServiceWorker(true);
+    return page;
+  };
   const close = browser.close.bind(browser);
   browser.close = async () => {
     await close();
