@@ -135,6 +135,35 @@ describe("the page around the game", () => {
   });
 });
 
+describe("a browser that cannot run the game", () => {
+  const cases = [
+    { without: "WebAssembly", prepare: (page) => page.evaluateOnNewDocument(() => { delete window.WebAssembly; }),
+      says: /WebAssembly に対応していない/ },
+    { without: "JavaScript", prepare: (page) => page.setJavaScriptEnabled(false), says: /JavaScript を有効に/ },
+  ];
+  for (const { without, prepare, says } of cases) {
+    test(`without ${without} the page says so in Japanese, and logs no error`, async () => {
+      const page = await browser.newPage();
+      const problems = [];
+      page.on("pageerror", (error) => problems.push(`page error: ${error.message}`));
+      page.on("console", (message) => {
+        if (message.type() === "error") problems.push(`console error: ${message.text()}`);
+      });
+      try {
+        await prepare(page);
+        await page.goto(server.url, { waitUntil: "load" });
+        await new Promise((done) => setTimeout(done, 500));
+        const text = await page.$eval("body", (body) => body.innerText);
+        assert.match(text, says);
+        assert.doesNotMatch(text, /読み込み中|クリックかタップ/, "the page still speaks of the game");
+        assert.deepEqual(problems, []);
+      } finally {
+        await page.close();
+      }
+    });
+  }
+});
+
 describe("on a phone", () => {
   // At a phone's scale the canvas is smoothed: its screens are told apart by their middles.
   const showing = (colour) => (f) => f.at(240, 240).every((c, i) => Math.abs(c - colour[i]) <= 2);
@@ -184,6 +213,40 @@ describe("on a phone", () => {
       assert.ok(await session.waitForFrame(s.showsMenu), "the menu never showed");
       assert.equal(await session.page.$eval("#quitButton", (e) => e.hidden), true);
       assert.equal(await session.page.$eval("#fullButton", (e) => e.hidden), false, "no full-screen button");
+    });
+  });
+});
+
+describe("sharpness", () => {
+  // Rooms of common displays, with the canvas's width and whether it is kept square-pixelled:
+  // a whole number of device pixels a game pixel where that keeps 80% of the fit.
+  const rooms = [
+    { width: 1920, height: 1080, ratio: 1, canvas: 1280, sharp: true },
+    { width: 700, height: 560, ratio: 1, canvas: 640, sharp: true },
+    { width: 800, height: 700, ratio: 2, canvas: 640, sharp: true },
+    { width: 1000, height: 800, ratio: 1.5, canvas: 1280 / 1.5, sharp: true },
+    { width: 1366, height: 768, ratio: 1, canvas: [900, 990], sharp: false },
+    { width: 390, height: 844, ratio: 3, canvas: 390, sharp: false },
+  ];
+  test("the canvas takes a whole number of device pixels a game pixel where that fits well", async () => {
+    await withSession({}, async (session) => {
+      const { page } = session;
+      assert.ok(await session.waitForFrame(s.showsMenu), "the menu never showed");
+      for (const room of rooms) {
+        await page.setViewport({ width: room.width, height: room.height, deviceScaleFactor: room.ratio });
+        await letFramesPass();
+        const seen = await page.$eval("#canvas", (canvas) => ({
+          width: canvas.getBoundingClientRect().width,
+          rendering: getComputedStyle(canvas).imageRendering,
+        }));
+        const where = `${room.width}x${room.height} at ${room.ratio}: ${JSON.stringify(seen)}`;
+        if (Array.isArray(room.canvas)) {
+          assert.ok(seen.width > room.canvas[0] && seen.width < room.canvas[1], where);
+        } else {
+          assert.ok(Math.abs(seen.width - room.canvas) < 0.01, where);
+        }
+        assert.equal(seen.rendering === "pixelated", room.sharp, where);
+      }
     });
   });
 });

@@ -1,5 +1,7 @@
 // Screenshots of the web page for the documents: the menu, play, the quit question and the
-// end of the game, with the real pictures, as a player sees the page.
+// end of the game, with the real pictures, as a player sees the page; the page loading on a
+// slow connection, the pause sign, a phone; and a corner of play at the scales the page
+// chooses between.
 //
 //   node tests/web/takeScreenshots.js SITE_DIR OUT_DIR   writes OUT_DIR/screenshot-web-*.png
 import { join } from "node:path";
@@ -33,6 +35,45 @@ try {
   await sleep(1500);
   await shoot("play");
 
+  // The sign over a game that stands still: the window's focus taken away and given back.
+  await page.evaluate(() => window.dispatchEvent(new Event("blur")));
+  await sleep(300);
+  await shoot("paused");
+  await page.evaluate(() => window.dispatchEvent(new Event("focus")));
+  await sleep(300);
+
+  // The same corner of play (the character, the text column) at one and a half and two
+  // device pixels a game pixel, smoothed and kept square.
+  const corner = { x: 380, y: 0, width: 260, height: 120 };
+  const scales = [
+    { name: "1.5-smooth", scale: 1.5, rendering: "auto" },
+    { name: "1.5-square", scale: 1.5, rendering: "pixelated" },
+    { name: "2-square", scale: 2, rendering: "pixelated" },
+  ];
+  // Room for twice the size; the page's own fitting is then set aside for each picture, and
+  // brought back by the resize afterwards.
+  const room = page.viewport();
+  await page.setViewport({ width: 1400, height: 1100 });
+  await sleep(300);
+  for (const { name, scale, rendering } of scales) {
+    const at = await page.evaluate((scale, rendering) => {
+      const canvas = document.getElementById("canvas");
+      canvas.style.width = 640 * scale + "px";
+      canvas.style.height = 480 * scale + "px";
+      canvas.style.imageRendering = rendering;
+      const r = canvas.getBoundingClientRect();
+      return { left: r.left, top: r.top };
+    }, scale, rendering);
+    await page.screenshot({
+      path: join(out, `screenshot-web-scale-${name}.png`),
+      clip: { x: at.left + corner.x * scale, y: at.top + corner.y * scale, width: corner.width * scale, height: corner.height * scale },
+    });
+  }
+
+  await page.$eval("#canvas", (canvas) => { canvas.style.imageRendering = ""; });
+  await page.setViewport(room);
+  await sleep(300);
+
   await session.press("Escape");
   await sleep(300);
   await shoot("quit");
@@ -42,6 +83,31 @@ try {
   await page.waitForFunction(() => document.body.innerText.includes("ゲームは終わりました"), { timeout: patience });
   await shoot("end");
   await session.close();
+
+  // Loading on a slow connection, in a window of a laptop's shape.
+  const loading = await browser.newPage();
+  await loading.setViewport({ width: 1000, height: 700 });
+  await loading.emulateNetworkConditions({ download: 100 * 1024, upload: 100 * 1024, latency: 40 });
+  await loading.goto(server.url, { waitUntil: "domcontentloaded" });
+  await loading.waitForFunction(() => /読み込み中… [1-9]\d*%/.test(document.getElementById("messageText").textContent),
+    { timeout: patience });
+  await loading.screenshot({ path: join(out, "screenshot-web-loading.png") });
+  await loading.close();
+
+  // A phone held upright, in play.
+  const phone = await Session.open(browser, server.url, {
+    touch: true, viewport: { width: 390, height: 844, isMobile: true, deviceScaleFactor: 2 },
+  });
+  await phone.page.waitForFunction(() => document.title === "ミルフェダ", { timeout: patience });
+  await sleep(1000);
+  const start = await phone.pagePoint(150, 200);
+  await phone.page.touchscreen.tap(start.x, start.y);
+  await sleep(300);
+  const place = await phone.pagePoint(300, 120);
+  await phone.page.touchscreen.tap(place.x, place.y);
+  await sleep(1000);
+  await phone.page.screenshot({ path: join(out, "screenshot-web-phone.png") });
+  await phone.close();
 } finally {
   await browser.close();
   await server.close();
