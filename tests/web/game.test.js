@@ -9,6 +9,7 @@ import { launchChromium, serveSite, startXvfb } from "./browser.js";
 import * as p from "./testPictures.js";
 import * as s from "./scene.js";
 import { Session, letFramesPass, patience } from "./session.js";
+import { Frame, decodePng } from "./frames.js";
 import { frameRate, probeCounts, walkSpeed } from "./pacing.js";
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
@@ -162,6 +163,58 @@ describe("a browser that cannot run the game", () => {
       }
     });
   }
+});
+
+describe("in a frame of another page", () => {
+  test("the host keeps its keys until the player clicks into the game", async () => {
+    const page = await browser.newPage();
+    const problems = [];
+    page.on("pageerror", (error) => problems.push(`page error: ${error.message}`));
+    try {
+      await page.setViewport({ width: 1000, height: 800 });
+      await page.setContent(`<p>host</p><iframe src="${server.url}" width="800" height="600" style="border: 0"></iframe>
+        <script>window.keys = []; addEventListener("keydown", (e) => keys.push(e.key));</script>`);
+      const frame = await (await page.waitForSelector("iframe")).contentFrame();
+      await frame.waitForFunction(() => document.title === "ミルフェダ" &&
+        getComputedStyle(document.getElementById("help")).visibility === "visible", { timeout: patience });
+      // The canvas as the host shows it, at one device pixel a game pixel.
+      const canvasFrame = async () => {
+        const outer = await page.$eval("iframe", (e) => e.getBoundingClientRect().toJSON());
+        const inner = await frame.$eval("#canvas", (e) => e.getBoundingClientRect().toJSON());
+        assert.equal(inner.width, 640);
+        const png = await page.screenshot({ clip: { x: outer.left + inner.left, y: outer.top + inner.top, width: 640, height: 480 } });
+        return new Frame(decodePng(Buffer.from(png)), 1);
+      };
+      const waitForCanvas = async (check) => {
+        const end = Date.now() + patience;
+        while (Date.now() < end) {
+          if (check(await canvasFrame())) return true;
+          await letFramesPass();
+        }
+        return false;
+      };
+      assert.ok(await waitForCanvas(s.showsMenu), "the menu never showed");
+      await page.keyboard.press("Enter");
+      await page.keyboard.press("Space");
+      await new Promise((done) => setTimeout(done, 500));
+      assert.deepEqual(await page.evaluate(() => window.keys), ["Enter", " "], "the host lost its keys");
+      assert.ok(s.showsMenu(await canvasFrame()), "a key on the host reached the game");
+
+      // A click on the frame's help line (not the canvas, where a click would start play).
+      const help = await frame.$("#helpText");
+      await help.click();
+      await page.keyboard.down("Space");
+      try {
+        assert.ok(await waitForCanvas(s.showsField), "a key after a click into the frame did not start play");
+      } finally {
+        await page.keyboard.up("Space");
+      }
+      assert.deepEqual(await page.evaluate(() => window.keys), ["Enter", " "], "the host still took keys");
+      assert.deepEqual(problems, []);
+    } finally {
+      await page.close();
+    }
+  });
 });
 
 describe("on a phone", () => {
