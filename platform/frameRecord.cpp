@@ -155,6 +155,13 @@ bool sameFrame(const FrameRecord& shown, const FrameRecord& drawn) {
 FramePlan planFrame(const FrameRecord& shown, const FrameRecord& drawn, bool contentsLost,
                     bool areasAllowed, int width, int height) {
     FramePlan plan{FramePush::whole, 0, {}};
+    // Every step starts with a clear: a frame that recorded nothing ran no step, and has
+    // nothing new to show (a window that lost its pixels meanwhile is drawn again by the
+    // next step, or at once while the game stands still).
+    if (drawn.drawCount == 0 && !drawn.overflowed) {
+        plan.push = FramePush::nothing;
+        return plan;
+    }
     if (contentsLost || shown.overflowed || drawn.overflowed) return plan;
     if (sameFrame(shown, drawn)) {
         plan.push = FramePush::nothing;

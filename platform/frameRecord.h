@@ -69,7 +69,8 @@ struct FramePlan {
 
 // Flip's decision, once the frame is recorded. shown is what the window holds, unless
 // contentsLost says it may hold anything; areasAllowed says whether this renderer can push
-// part of the window. An unchanged frame pushes nothing, a lost window is pushed whole, and
+// part of the window. A frame that drew nothing (no game step ran) or is unchanged pushes
+// nothing, a lost window is pushed whole, and
 // otherwise the areas that differ, clipped to the width by height picture, are pushed when
 // allowed and few and small enough, else the whole window.
 FramePlan planFrame(const FrameRecord& shown, const FrameRecord& drawn, bool contentsLost,

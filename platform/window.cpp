@@ -381,10 +381,8 @@ void paintBlack(const Area& area) {
 
 int flip() {
     if (state.renderer == nullptr) return -1;
-    // A frame that ran no step has nothing new to show. In parts only while the window's pixels
-    // are the game's own, unscaled.
-    const bool presented = state.stepsThisFrame > 0 &&
-                           pushFrame(state.contentsLost, state.drawsIntoWindowSurface && !state.scaled);
+    // In parts only while the window's pixels are the game's own, unscaled.
+    const bool presented = pushFrame(state.contentsLost, state.drawsIntoWindowSurface && !state.scaled);
     if (presented) state.contentsLost = false;
     sleepUntilNs(paceFrame(state.pacer, presented, monotonicNs()));
     return 0;

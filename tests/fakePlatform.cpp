@@ -88,8 +88,6 @@ int clearBackBuffer() {
 }
 int flip() {
     ++fake.flips;
-    // A frame that ran no step shows nothing new.
-    if (fake.stepsThisFrame == 0) return 0;
     fake.lastPlan = planFrame(fake.shown, fake.drawn, fake.contentsLost, fake.areasAllowed,
                               fake.width, fake.height);
     if (fake.lastPlan.push != FramePush::nothing) {

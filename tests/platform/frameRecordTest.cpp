@@ -54,6 +54,14 @@ TEST_F(FrameRecordTest, TheSameDrawsPushNothingUnlessTheWindowLostThem) {
     EXPECT_EQ(plan(false, false).push, FramePush::nothing);
 }
 
+// A frame of a display faster than the game's steps runs none, and records nothing.
+TEST_F(FrameRecordTest, AFrameThatDrewNothingPushesNothing) {
+    scene(shown, 100, 100, "12");
+    startRecord(drawn);
+    EXPECT_EQ(plan().push, FramePush::nothing);
+    EXPECT_EQ(plan(true).push, FramePush::nothing) << "an empty frame drawn over a lost window";
+}
+
 TEST_F(FrameRecordTest, AnyDifferenceInADrawIsAChange) {
     scene(shown, 100, 100, "12");
     struct Case {
