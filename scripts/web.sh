@@ -30,7 +30,7 @@ source scripts/lib/debianSource.sh
 source scripts/lib/webToolchain.sh
 source scripts/lib/webDependencies.sh
 
-webInstall
+if [[ $mode == test ]]; then webInstall --tests; else webInstall; fi
 webToolchainEnv
 prefix=$(webDependencies)
 

@@ -3,17 +3,22 @@
 # missing, and the environment Debian's emcc needs to run.
 #
 #   source scripts/lib/webToolchain.sh
-#   webInstall            # apt-get what is missing (as root, or through sudo)
+#   webInstall [--tests]  # apt-get what is missing (as root, or through sudo); --tests adds
+#                         # the other engines the browser tests play the game in
 #   webToolchainEnv       # exports what emcc needs; call before any emcc, emcmake or emconfigure
 
 # Xvfb: one browser test needs real windows, whose focus moves (tests/web/game.test.js).
 # brotli: the site's precompressed .br copies.
 webPackages=(emscripten cmake make pkg-config dpkg-dev python3 python3-fonttools fonts-noto-cjk
              chromium nodejs xvfb brotli)
+# The page's checks of play run in Firefox ESR and WebKitGTK (Safari's engine) too, each in a
+# real window under a window manager.
+webTestPackages=(firefox-esr webkit2gtk-driver openbox)
 
 webInstall() {
-    local missing=() package
-    for package in "${webPackages[@]}"; do
+    local missing=() package wanted=("${webPackages[@]}")
+    [[ "${1:-}" == --tests ]] && wanted+=("${webTestPackages[@]}")
+    for package in "${wanted[@]}"; do
         dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
             missing+=("$package")
     done

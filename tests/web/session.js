@@ -1,6 +1,9 @@
 // One page of the test site in Chromium, driven as a player would: real mouse, keyboard and
 // touch input through the browser, and the canvas read back as it is shown.
+import assert from "node:assert/strict";
+
 import { readFrame } from "./frames.js";
+import * as s from "./scene.js";
 import { pageProbe } from "./pacing.js";
 
 export const gameWidth = 640;
@@ -115,4 +118,12 @@ export class Session {
   async pageText() {
     return this.page.$eval("body", (body) => body.innerText);
   }
+}
+
+// From the menu into play by a key, with the pointer resting over the text column, away from
+// anything the tests look at.
+export async function startPlaying(session) {
+  assert.ok(await session.waitForFrame(s.showsMenu), "the menu never showed");
+  await session.moveTo(600, 300);
+  assert.ok(await session.holdKeyUntil("Space", s.showsField), "a key did not start play");
 }
