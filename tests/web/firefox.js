@@ -1,0 +1,94 @@
+// Debian's Firefox ESR, driven over WebDriver BiDi, headless, with a fresh profile.
+import { mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import puppeteer from "puppeteer-core";
+
+// Beyond puppeteer's own automation profile (no updates, no data reporting, no safe browsing,
+// focusmanager.testmode): whatever else Firefox would fetch or show on its own.
+const quiet = {
+  "browser.aboutwelcome.enabled": false,
+  "browser.discovery.enabled": false,
+  "browser.newtabpage.activity-stream.feeds.section.topstories": false,
+  "browser.newtabpage.activity-stream.feeds.snippets": false,
+  "browser.newtabpage.activity-stream.telemetry": false,
+  "browser.ping-centre.telemetry": false,
+  "browser.region.network.url": "",
+  "browser.region.update.enabled": false,
+  "browser.search.geoip.url": "",
+  "captivedetect.canonicalURL": "",
+  "extensions.blocklist.enabled": false,
+  "extensions.systemAddon.update.enabled": false,
+  "network.captive-portal-service.enabled": false,
+  "network.connectivity-service.enabled": false,
+  "network.dns.disablePrefetch": true,
+  "network.prefetch-next": false,
+  "network.trr.mode": 5,
+  "remote-settings.enabled": false,
+  "toolkit.telemetry.enabled": false,
+  "toolkit.telemetry.server": "",
+  "toolkit.telemetry.unified": false,
+  "trailhead.firstrun.branches": "nofirstrun-empty",
+};
+
+// Pictures exactly as the page drew them: no colour management of its own, and one device
+// pixel a CSS pixel unless a page asks otherwise.
+const plain = {
+  "gfx.color_management.mode": 0,
+  "layout.css.devPixelsPerPx": "1.0",
+  "dom.w3c_touch_events.enabled": 1,
+};
+
+// What puppeteer's WebDriver BiDi input lacks for Firefox, made up on each page:
+// - its key table has no "Space" (Chromium's has): the key " " is that key, code "Space";
+// - a finger it puts down has an altitude angle but no azimuth, which Firefox refuses
+//   (NS_ERROR_ILLEGAL_VALUE); at its upright altitude (pi/2) any azimuth is the same pose.
+function fillInInput(page) {
+  const keyboard = page.keyboard;
+  const key = (name) => (name === "Space" ? " " : name);
+  for (const method of ["down", "up", "press"]) {
+    const original = keyboard[method].bind(keyboard);
+    keyboard[method] = (name, ...rest) => original(key(name), ...rest);
+  }
+  const context = page.mainFrame().browsingContext;
+  const performActions = context.performActions.bind(context);
+  context.performActions = (sources, ...rest) => performActions(sources.map((source) => ({
+    ...source,
+    actions: source.actions.map((action) =>
+      action.altitudeAngle !== undefined && action.azimuthAngle === undefined ? { ...action, azimuthAngle: 0 } : action),
+  })), ...rest);
+}
+
+// Firefox ESR as the tests use it: headless, no network of its own, no first-run work, a
+// profile of its own that goes when the browser does.
+export async function launchFirefox() {
+  const profile = mkdtempSync(join(tmpdir(), "milfeda-firefox-"));
+  const browser = await puppeteer.launch({
+    browser: "firefox",
+    executablePath: process.env.FIREFOX ?? "/usr/bin/firefox-esr",
+    protocol: "webDriverBiDi",
+    headless: true,
+    args: ["--profile", profile],
+    extraPrefsFirefox: { ...quiet, ...plain },
+  });
+  // WebDriver BiDi cannot bypass service workers as Chromium's pages do; a page in a context
+  // of its own loads every file from the site all the same, as on a first visit, whatever
+  // service worker an earlier page left. The context goes with the page.
+  browser.newPage = async () => {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    fillInInput(page);
+    const closePage = page.close.bind(page);
+    page.close = async (...options) => {
+      await closePage(...options);
+      await context.close();
+    };
+    return page;
+  };
+  const close = browser.close.bind(browser);
+  browser.close = async () => {
+    await close();
+    rmSync(profile, { recursive: true, force: true });
+  };
+  return browser;
+}
