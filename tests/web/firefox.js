@@ -5,17 +5,18 @@ import { join } from "node:path";
 import puppeteer from "puppeteer-core";
 
 // Beyond puppeteer's own automation profile (no updates, no data reporting, no safe browsing,
-// focusmanager.testmode): whatever else Firefox would fetch or show on its own.
+// focusmanager.testmode): whatever else Firefox would fetch or show on its own. Remote
+// settings otherwise ask Mozilla's server again and again (hundreds of tries a run, seen
+// through a logging proxy); their server can be set only with non-local connections barred
+// (MOZ_DISABLE_NONLOCAL_CONNECTIONS), which also refuses anything else that tries to go out.
 const quiet = {
+  "services.settings.server": "data:,#remote-settings-dummy/v1",
   "browser.aboutwelcome.enabled": false,
   "browser.discovery.enabled": false,
   "browser.newtabpage.activity-stream.feeds.section.topstories": false,
-  "browser.newtabpage.activity-stream.feeds.snippets": false,
   "browser.newtabpage.activity-stream.telemetry": false,
-  "browser.ping-centre.telemetry": false,
   "browser.region.network.url": "",
   "browser.region.update.enabled": false,
-  "browser.search.geoip.url": "",
   "captivedetect.canonicalURL": "",
   "extensions.blocklist.enabled": false,
   "extensions.systemAddon.update.enabled": false,
@@ -24,23 +25,21 @@ const quiet = {
   "network.dns.disablePrefetch": true,
   "network.prefetch-next": false,
   "network.trr.mode": 5,
-  "remote-settings.enabled": false,
   "toolkit.telemetry.enabled": false,
   "toolkit.telemetry.server": "",
   "toolkit.telemetry.unified": false,
-  "trailhead.firstrun.branches": "nofirstrun-empty",
 };
 
-// Pictures exactly as the page drew them: no colour management of its own, and one device
-// pixel a CSS pixel unless a page asks otherwise.
+// Pictures exactly as the page drew them: no colour management (headless, it changes nothing
+// today; a display profile would), and one device pixel a CSS pixel unless a page's viewport
+// asks otherwise (puppeteer's deviceScaleFactor still wins over this).
 const plain = {
   "gfx.color_management.mode": 0,
   "layout.css.devPixelsPerPx": "1.0",
-  "dom.w3c_touch_events.enabled": 1,
 };
 
 // What puppeteer's WebDriver BiDi input lacks for Firefox, made up on each page:
-// - its key table has no "Space" (Chromium's has): the key " " is that key, code "Space";
+// - its BiDi key table has no "Space" (its CDP one, for Chromium, has): " " is that key;
 // - a finger it puts down has an altitude angle but no azimuth, which Firefox refuses
 //   (NS_ERROR_ILLEGAL_VALUE); at its upright altitude (pi/2) any azimuth is the same pose.
 function fillInInput(page) {
@@ -68,6 +67,7 @@ export async function launchFirefox() {
     executablePath: process.env.FIREFOX ?? "/usr/bin/firefox-esr",
     protocol: "webDriverBiDi",
     headless: true,
+    env: { ...process.env, MOZ_DISABLE_NONLOCAL_CONNECTIONS: "1" },
     args: ["--profile", profile],
     extraPrefsFirefox: { ...quiet, ...plain },
   });
