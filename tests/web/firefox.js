@@ -62,15 +62,21 @@ function fillInInput(page) {
 // profile of its own that goes when the browser does.
 export async function launchFirefox() {
   const profile = mkdtempSync(join(tmpdir(), "milfeda-firefox-"));
-  const browser = await puppeteer.launch({
-    browser: "firefox",
-    executablePath: process.env.FIREFOX ?? "/usr/bin/firefox-esr",
-    protocol: "webDriverBiDi",
-    headless: true,
-    env: { ...process.env, MOZ_DISABLE_NONLOCAL_CONNECTIONS: "1" },
-    args: ["--profile", profile],
-    extraPrefsFirefox: { ...quiet, ...plain },
-  });
+  let browser;
+  try {
+    browser = await puppeteer.launch({
+      browser: "firefox",
+      executablePath: process.env.FIREFOX ?? "/usr/bin/firefox-esr",
+      protocol: "webDriverBiDi",
+      headless: true,
+      env: { ...process.env, MOZ_DISABLE_NONLOCAL_CONNECTIONS: "1" },
+      args: ["--profile", profile],
+      extraPrefsFirefox: { ...quiet, ...plain },
+    });
+  } catch (error) {
+    rmSync(profile, { recursive: true, force: true });
+    throw error;
+  }
   // WebDriver BiDi cannot bypass service workers as Chromium's pages do; a page in a context
   // of its own loads every file from the site all the same, as on a first visit, whatever
   // service worker an earlier page left. The context goes with the page.
