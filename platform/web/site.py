@@ -199,7 +199,27 @@ def compress(site):
             os.remove(os.path.join(site, name))
 
 
+def noteSizes(site):
+    # The page shows the share of its program and data loaded, counting the bytes as they are
+    # decoded; the length of a compressed transfer says nothing of them, so the page is told
+    # the files' own sizes.
+    page = os.path.join(site, "index.html")
+    if not os.path.isfile(page):
+        return
+    with open(page, encoding="utf-8") as f:
+        text = f.read()
+    noted = text
+    for attribute, name in (("data-wasm-bytes", "milfeda.wasm"), ("data-data-bytes", "milfeda.data")):
+        file = os.path.join(site, name)
+        if os.path.isfile(file):
+            noted = re.sub(attribute + r'="\d*"', f'{attribute}="{os.path.getsize(file)}"', noted, count=1)
+    if noted != text:
+        with open(page, "w", encoding="utf-8") as f:
+            f.write(noted)
+
+
 def finish(site, iconDir):
+    noteSizes(site)
     sizes = copyIcons(site, iconDir)
     writeFavicon(site, iconDir, sizes)
     writeLicencePage(site)

@@ -77,6 +77,10 @@ describe("the page around the game", () => {
       const seen = await page.evaluate(() => window.seen);
       const loading = seen.filter((s) => s.message.startsWith("読み込み中"));
       assert.ok(loading.length >= 10, `the loading message showed in only ${loading.length} frames`);
+      // The share loaded only grows, and passes through the middle on its way.
+      const shares = loading.map((s) => Number(/(\d+)%/.exec(s.message)?.[1] ?? 0));
+      assert.ok(shares.every((share, i) => i === 0 || share >= shares[i - 1]), `the share went back: ${shares}`);
+      assert.ok(shares.some((share) => share >= 25 && share <= 75), `no share in the middle: ${[...new Set(shares)]}`);
       const running = seen.at(-1);
       assert.equal(running.message, "", "the message stayed over the running game");
       assert.ok(running.width <= 390 && running.width > 300, `the running canvas is ${running.width} px wide`);

@@ -4,7 +4,7 @@
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { cpSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { cpSync, existsSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { get } from "node:http";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
@@ -131,6 +131,17 @@ describe("precompressed files", () => {
         assert.match(encodings.get(file) ?? "none", /^(br|gzip)$/, `${file} came uncompressed`);
       }
     });
+  });
+});
+
+describe("loading", () => {
+  test("the page knows the sizes of its program and data, so that a compressed download's share can be shown", () => {
+    const page = readFileSync(join(testSite, "index.html"), "utf8");
+    for (const [attribute, file] of [["data-wasm-bytes", "milfeda.wasm"], ["data-data-bytes", "milfeda.data"]]) {
+      const noted = new RegExp(`<html[^>]* ${attribute}="(\\d+)"`).exec(page);
+      assert.ok(noted, `the page carries no ${attribute}`);
+      assert.equal(Number(noted[1]), statSync(join(testSite, file)).size, attribute);
+    }
   });
 });
 
