@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Builds with AddressSanitizer and UndefinedBehaviorSanitizer and runs the unit and end-to-end tests; any finding fails.
+# --build-only builds them only.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh --tests
@@ -12,6 +13,7 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMILFEDA_TESTS=ON -DMI
 # The build leaves out, by itself, the tests that replace malloc (AddressSanitizer must own it)
 # and the install and package tests, which check where files go, not memory.
 cmake --build "$build" -j"$jobs"
+[[ "${1:-}" == --build-only ]] && exit 0
 
 # Sanitizer runtimes read these in every process, the game started by the end-to-end tests
 # included. An allocation over 512 MB would be a bound missing somewhere, so it is a finding too.

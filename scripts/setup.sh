@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game needs to build, run and package (and, with --tests, to test).
+# Installs the Debian packages the game needs to build, run and package (and, with --tests, to
+# test), with any more packages named after the options, all in one go.
+#
+#   bash scripts/setup.sh [--tests] [package...] [--list]
 set -euo pipefail
 
 # file and dpkg-dev: cpack -G DEB needs file and dpkg-shlibdeps to build the package.
@@ -9,7 +12,18 @@ set -euo pipefail
 packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev libpng-dev
           libfontconfig-dev libx11-dev fonts-ipafont-gothic file dpkg-dev
           python3 python3-fonttools fonts-noto-cjk)
-if [[ "${1:-}" == "--tests" ]]; then
+tests=0
+list=0
+more=()
+for argument in "$@"; do
+    case $argument in
+        --tests) tests=1 ;;
+        --list) list=1 ;;
+        -*) echo "usage: bash scripts/setup.sh [--tests] [package...] [--list]" >&2; exit 2 ;;
+        *) more+=("$argument") ;;
+    esac
+done
+if [[ $tests -eq 1 ]]; then
     # openbox: the window manager some end-to-end tests run the game under. libxdamage-dev:
     # an end-to-end test watches the game's window for drawing through X's DAMAGE extension.
     packages+=(googletest libgtest-dev libbenchmark-dev xvfb libxtst-dev libxdamage-dev openbox
@@ -20,8 +34,9 @@ if [[ "${1:-}" == "--tests" ]]; then
     # X.Org's dummy driver reports a refresh rate (Xvfb none): the game's speed at 30 to 240 Hz.
     packages+=(xserver-xorg-core xserver-xorg-video-dummy)
 fi
-# --list, given last, prints the packages instead of installing them.
-if [[ "${*: -1}" == "--list" ]]; then
+packages+=(${more[@]+"${more[@]}"})
+# --list prints the packages instead of installing them.
+if [[ $list -eq 1 ]]; then
     printf '%s\n' "${packages[@]}"
     exit 0
 fi

@@ -15,15 +15,46 @@ stage() {
     echo "=== ${name}: done in $((SECONDS - from)) s (${SECONDS}s since the start)"
 }
 
-stage "set-up (Debian packages)" bash scripts/setup.sh --tests
-stage "build" bash -c 'cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMILFEDA_TESTS=ON -DMILFEDA_BENCH=ON &&
-                      cmake --build build -j"$(nproc)"'
+# Runs the builds named "name:command" side by side, each into a log of its own under
+# build-logs/ (the last lines of a failed one are shown), and says when each ends. The builds
+# of the game's three targets and of the sanitizers' tests share no folder, and the first
+# run's library builds spend much of their time in one-process configure scripts and
+# downloads, which leave a processor idle for the others.
+sideBySide() {
+    mkdir -p build-logs
+    local entry name pids=() names=() failed=0 from=$SECONDS
+    for entry in "$@"; do
+        name=${entry%%:*}
+        ( bash -c "${entry#*:}" >"build-logs/$name.log" 2>&1
+          echo "=== ... $name: built in $((SECONDS - from)) s" ) &
+        pids+=($!)
+        names+=("$name")
+    done
+    for i in "${!pids[@]}"; do
+        if ! wait "${pids[$i]}"; then
+            echo "=== ... ${names[$i]}: FAILED; the end of build-logs/${names[$i]}.log:"
+            tail -n 60 "build-logs/${names[$i]}.log"
+            failed=1
+        fi
+    done
+    return $failed
+}
+
+# Every Debian package of every stage in one go: the game's, its tests', the Windows and web
+# builds' and their tests'.
+stage "set-up (Debian packages)" bash -c \
+    'bash scripts/setup.sh --tests $(bash scripts/windows.sh --packages) $(bash scripts/web.sh --packages)'
+stage "builds (game, Windows, web, sanitizers)" sideBySide \
+    "game:cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMILFEDA_TESTS=ON -DMILFEDA_BENCH=ON && cmake --build build -j$(nproc)" \
+    "windows:bash scripts/windows.sh --build-tests" \
+    "web:bash scripts/web.sh --build-tests" \
+    "sanitizers:bash scripts/sanitize.sh --build-only"
+# The tests one stage at a time: some of them look at the game's speed.
 stage "tests (CTest)" ctest --test-dir build --output-on-failure -j"$(nproc)"
-# The Windows release, cross-built, with its tests under Wine (the end-to-end tests above
-# drive the Windows exe too).
-stage "Windows: build and tests under Wine" bash scripts/windows.sh --test
-# The web page, built with Emscripten, and its tests in headless Chromium.
-stage "web: build and tests in Chromium" bash scripts/web.sh --test
+# The Windows release's tests under Wine (the end-to-end tests above drive the Windows exe too).
+stage "Windows: tests under Wine" bash scripts/windows.sh --test
+# The web page's tests: Chromium, and the checks of play in Firefox ESR and WebKitGTK.
+stage "web: tests in the browsers" bash scripts/web.sh --test
 # Robustness: the tests again under the sanitizers, the PNG decoder fuzzed for a minute,
 # and a played session of the game under valgrind.
 stage "sanitizers" bash scripts/sanitize.sh

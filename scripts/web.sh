@@ -5,7 +5,10 @@
 #
 #   bash scripts/web.sh               build, then serve until Ctrl+C
 #   bash scripts/web.sh --build-only  build only
-#   bash scripts/web.sh --test        build, then run the browser tests in headless Chromium
+#   bash scripts/web.sh --test        build, then run the browser tests (headless Chromium; the
+#                                     checks of play also in Firefox ESR and WebKitGTK)
+#   bash scripts/web.sh --build-tests build the site and the tests' site, and ready the tests
+#   bash scripts/web.sh --packages    print the Debian packages it and its tests need
 #   bash scripts/web.sh --bench [...] build, then measure it in headless Chromium (arguments go
 #                                     to bench/web/measure.js; figures in docs/performance.md);
 #                                     the tests' site is built too, for the walk's speed
@@ -20,9 +23,11 @@ case "${1:-}" in
     "") ;;
     --build-only) mode=build ;;
     --test) mode=test ;;
+    --build-tests) mode=build-tests ;;
+    --packages) mode=packages ;;
     --bench) mode=bench; shift ;;
     --screenshots) mode=screenshots ;;
-    *) echo "usage: bash scripts/web.sh [--build-only | --test | --bench [options] | --screenshots]" >&2
+    *) echo "usage: bash scripts/web.sh [--build-only | --test | --build-tests | --bench [options] | --screenshots | --packages]" >&2
        exit 2 ;;
 esac
 
@@ -30,7 +35,11 @@ source scripts/lib/debianSource.sh
 source scripts/lib/webToolchain.sh
 source scripts/lib/webDependencies.sh
 
-if [[ $mode == test ]]; then webInstall --tests; else webInstall; fi
+if [[ $mode == packages ]]; then
+    printf '%s\n' "${webPackages[@]}" "${webTestPackages[@]}"
+    exit 0
+fi
+if [[ $mode == test || $mode == build-tests ]]; then webInstall --tests; else webInstall; fi
 webToolchainEnv
 prefix=$(webDependencies)
 
@@ -52,7 +61,7 @@ onIf() { [[ " $* " == *" $mode "* ]] && echo ON || echo OFF; }
 # The libraries' pkg-config files, and never the machine's own.
 PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig PKG_CONFIG_PATH="" emcmake cmake -S . -B "$build" -G "Unix Makefiles" \
     -DCMAKE_BUILD_TYPE=MinSizeRel -DMILFEDA_TARGET=web -DMILFEDA_TESTS=OFF -DMILFEDA_BENCH=OFF \
-    -DMILFEDA_WEB_FONT="$PWD/$build/font/column.otf" -DMILFEDA_WEB_TESTS="$(onIf test bench)" -DMILFEDA_WEB_BENCH="$(onIf bench)" >/dev/null
+    -DMILFEDA_WEB_FONT="$PWD/$build/font/column.otf" -DMILFEDA_WEB_TESTS="$(onIf test build-tests bench)" -DMILFEDA_WEB_BENCH="$(onIf bench)" >/dev/null
 cmake --build "$build" -j2
 
 # What ships besides the program: the licences of everything in it, the face's included.
@@ -90,9 +99,11 @@ done
 case $mode in
     build)
         echo "Built $build/site/ and $build/milfeda-web.zip" ;;
-    test|bench|screenshots)
+    build-tests)
+        echo "Built $build/site/, $build/test-site/ and $build/milfeda-web.zip" ;;
+    test|build-tests|bench|screenshots)
         # puppeteer-core alone, at the version the lock file pins; it drives Debian's Chromium
-        # and downloads no browser of its own.
+        # and Firefox ESR and downloads no browser of its own.
         (cd tests/web && npm ci --no-audit --no-fund --loglevel=error) ;;&
     test)
         node --test tests/web/ ;;

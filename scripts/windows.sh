@@ -3,23 +3,29 @@
 # MinGW-w64 cross compiler and static libraries built from Debian's sources (cached under
 # ~/.cache/milfeda). With --test it also builds the Windows tests and runs them under Wine:
 # the unit tests, a check of the zip, and the Linux end-to-end tests driving the released exe.
+# --build-tests builds them only; --packages prints the Debian packages it and its tests need.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+packages=(cmake make pkg-config python3 python3-fonttools fonts-noto-cjk dpkg-dev
+          g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev)
+testPackages=(wine wine64 xvfb)
+
+# testing: 0 the release only, 1 with the tests built, 2 with the tests built and run.
 testing=0
 case "${1:-}" in
     "") ;;
-    --test) testing=1 ;;
-    *) echo "usage: $0 [--test]" >&2; exit 2 ;;
+    --build-tests) testing=1 ;;
+    --test) testing=2 ;;
+    --packages) printf '%s\n' "${packages[@]}" "${testPackages[@]}"; exit 0 ;;
+    *) echo "usage: $0 [--build-tests | --test | --packages]" >&2; exit 2 ;;
 esac
 started=$SECONDS
 build=build-windows
 jobs="$(nproc)"
 
 # --- What it needs from Debian ----------------------------------------------------------------
-packages=(cmake make pkg-config python3 python3-fonttools fonts-noto-cjk dpkg-dev
-          g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev)
-[[ $testing -eq 1 ]] && packages+=(wine wine64 xvfb)
+[[ $testing -ge 1 ]] && packages+=("${testPackages[@]}")
 missing=()
 for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
@@ -48,12 +54,12 @@ if [[ -f $build/CMakeCache.txt ]] &&
 fi
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/windows-toolchain.cmake" \
     -DMILFEDA_TARGET=windows -DMILFEDA_WINDOWS_DEPS="$deps" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DMILFEDA_TESTS=$([[ $testing -eq 1 ]] && echo ON || echo OFF) -DMILFEDA_BENCH=OFF \
+    -DMILFEDA_TESTS=$([[ $testing -ge 1 ]] && echo ON || echo OFF) -DMILFEDA_BENCH=OFF \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$PWD/scripts/lib/wine.sh" >/dev/null
 cmake --build "$build" -j"$jobs"
 echo "windows: $build/milfeda-windows-x64.zip ($(stat -c %s "$build/milfeda-windows-x64.zip") bytes)" \
      "in $((SECONDS - started)) s"
-[[ $testing -eq 1 ]] || exit 0
+[[ $testing -eq 2 ]] || exit 0
 
 # --- Tests under Wine ------------------------------------------------------------------------------
 # The end-to-end tests are the Linux build's, driving the Windows exe under Wine: built here

@@ -169,6 +169,74 @@ for (const { name, raw, gzipped } of siteSizes(join(build, "site"))) {
 }
 console.log(`${"total".padEnd(14)} ${"".padStart(13)} ${String(total).padStart(8)} gzipped`);
 
+// The page from navigation to its first sign of life (the first paint with content: the
+// canvas at its fitted size with the loading message; its look is checked in the same frame)
+// and to the menu (the game's first frame), on the local server as it is and at a slow
+// connection's pace; then, after one visit, a reload with the network cut, served by the
+// offline worker. Each run is a fresh browser, so a first visit is a first visit.
+function loadProbe() {
+  window.benchLife = null;
+  new PerformanceObserver((list) => {
+    for (const entry of list.getEntries()) {
+      if (entry.name !== "first-contentful-paint" || window.benchLife !== null) continue;
+      const message = document.getElementById("messageText")?.textContent ?? "";
+      window.benchLife = { ms: entry.startTime, message, width: document.getElementById("canvas").getBoundingClientRect().width };
+    }
+  }).observe({ type: "paint", buffered: true });
+}
+
+const connections = [
+  ["local server", null],
+  ["1.6 Mbit/s, 150 ms", { offline: false, download: 1.6e6 / 8, upload: 1.6e6 / 8, latency: 150 }],
+];
+
+async function loadRun(site, connection) {
+  const server = await serveSite(site);
+  const browser = await launchChromium();
+  try {
+    // A context of its own keeps the offline worker, as a player's browser does.
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.setViewport({ width: 800, height: 560 });
+    await page.evaluateOnNewDocument(instrument);
+    await page.evaluateOnNewDocument(loadProbe);
+    if (connection) await page.emulateNetworkConditions(connection);
+    await page.goto(server.url, { waitUntil: "domcontentloaded" });
+    await page.waitForFunction(() => window.benchFirstPresent !== null && window.benchLife !== null, { timeout: 30000, polling: 50 });
+    const life = await page.evaluate(() => window.benchLife);
+    const menuMs = await page.evaluate(() => window.benchFirstPresent);
+    const row = { lifeMs: life.ms, lifeMessage: life.message, lifeWidth: life.width, menuMs };
+    if (connection) return row;
+    // Offline: once the worker has the files, the network cut and the server gone.
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 20000 });
+    await server.close();
+    await page.setOfflineMode(true);
+    await page.reload({ waitUntil: "domcontentloaded" });
+    await page.waitForFunction(() => window.benchFirstPresent !== null, { timeout: 20000, polling: 50 });
+    row.offlineMenuMs = await page.evaluate(() => window.benchFirstPresent);
+    return row;
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+}
+
+if (!only || only === "load") {
+  console.log(`\n== Loading the published site in headless Chromium, median of ${reps} fresh browsers`);
+  console.log("connection               first sign of life    (message, canvas width)      menu   menu offline after a visit");
+  for (const [label, connection] of connections) {
+    const runs = [];
+    for (let rep = 0; rep < reps; ++rep) runs.push(await loadRun(join(build, "site"), connection));
+    const life = median(runs.map((r) => r.lifeMs));
+    const shown = runs.map((r) => `${r.lifeMessage || "no message"} ${r.lifeWidth.toFixed(0)}`);
+    const offline = connection ? "" : `${median(runs.map((r) => r.offlineMenuMs)).toFixed(0)} ms`;
+    console.log(`${label.padEnd(24)} ${life.toFixed(0).padStart(8)} ms    (${[...new Set(shown)].join("; ")})`.padEnd(76) +
+      `${median(runs.map((r) => r.menuMs)).toFixed(0).padStart(6)} ms   ${offline}`);
+    console.log(`${"".padEnd(24)} each run: life ${runs.map((r) => r.lifeMs.toFixed(0)).join(" ")} ms; menu ${runs.map((r) => r.menuMs.toFixed(0)).join(" ")} ms` +
+      (connection ? "" : `; offline menu ${runs.map((r) => r.offlineMenuMs.toFixed(0)).join(" ")} ms`));
+  }
+}
+
 console.log(`\n== Headless Chromium, median of ${reps} runs of ${seconds} s each, in alternation`);
 const results = new Map(variants.map(([label]) => [label, []]));
 for (let rep = 0; rep < reps; ++rep) {
@@ -196,7 +264,7 @@ for (const [label] of variants) {
   console.log(`${label.padEnd(26)} ${row.firstPresentMs.toFixed(0).padStart(8)} ms ${row.fps.toFixed(1).padStart(10)}` +
     ` ${row.cpuMsPerFrame.toFixed(2).padStart(14)} ${row.corePercent.toFixed(0).padStart(17)}   ${row.presentedWith}`);
 }
-for (const kind of ["software", "WebGL"]) {
+for (const kind of variants.length > 0 ? ["software", "WebGL"] : []) {
   const game = summary[`game, ${kind} renderer`];
   const floor = summary[`floor, ${kind} renderer`];
   if (!game || !floor) {
