@@ -1,0 +1,6 @@
+// The checks of play in WebKitGTK, Safari's engine: its MiniBrowser in a real window, driven
+// through WebDriver (webkit.js).
+import { playChecks } from "./playChecks.js";
+import { launchWebKit } from "./webkit.js";
+
+playChecks("WebKitGTK", launchWebKit);
