@@ -16,7 +16,9 @@ export const testSite = process.env.MILFEDA_SITE ?? join(root, "build-web/test-s
 
 // engine names the browser in the tests' names; launch() resolves to a browser with
 // puppeteer's newPage() and close() (puppeteer's own, or an engine's stand-in for them).
-export function playChecks(engine, launch) {
+// lacks.touch, when the engine's automation cannot touch the page, says why; the check of
+// touch is then skipped for it.
+export function playChecks(engine, launch, lacks = {}) {
   describe(engine, () => {
     let server;
     let browser;
@@ -181,7 +183,7 @@ export function playChecks(engine, launch) {
         });
       });
 
-      test("a tap starts play, and a tap or a held finger places the rice ball", async () => {
+      test("a tap starts play, and a tap or a held finger places the rice ball", { skip: lacks.touch ?? false }, async () => {
         await withSession({ touch: true }, async (session) => {
           assert.ok(await session.waitForFrame(s.showsMenu), "the menu never showed");
           const tap = async (x, y) => {
