@@ -2,10 +2,12 @@
 // private X server, driven through WebKitWebDriver by W3C WebDriver (classic), behind a
 // stand-in for the part of puppeteer's Browser and Page that session.js and playChecks.js use.
 //
-// What WebDriver classic cannot tell, the stand-in does not pretend to: "console" and
-// "pageerror" come from a hook the page gets once it has loaded (nothing said while it loads
-// is seen), "response" from the page's resource timing (errors only, each reported once), and
-// "requestfailed" is never fed.
+// What WebDriver classic cannot tell, the stand-in does not pretend to. "console" and
+// "pageerror" come from a hook each document gets once it has loaded, so nothing said while it
+// loads is seen. "response" (HTTP errors only) and "requestfailed" come from the same hook's
+// watch on fetch(), so they see only the page's fetches after load: this WebKit's resource
+// timing has no response status. There is no touchscreen: WebKitGTK's WebDriver turns a touch
+// pointer into mouse events, so a "tap" would be a click.
 import { spawn } from "node:child_process";
 import { createServer } from "node:net";
 import { crc32, deflateSync } from "node:zlib";
@@ -73,7 +75,7 @@ function keyValue(key) {
 // stand-in takes it, along with the resources that came back with an HTTP error.
 function installHook() {
   if (window.__milfeda) return;
-  const hook = { said: [], seenResources: 0 };
+  const hook = { said: [] };
   window.__milfeda = hook;
   window.addEventListener("error", (event) => hook.said.push({ kind: "pageerror", text: event.message }));
   window.addEventListener("unhandledrejection", (event) =>
@@ -85,15 +87,15 @@ function installHook() {
       original.apply(console, args);
     };
   }
-  hook.take = () => {
-    const said = hook.said.splice(0);
-    const entries = [...performance.getEntriesByType("navigation"), ...performance.getEntriesByType("resource")];
-    for (const entry of entries.slice(hook.seenResources)) {
-      if (entry.responseStatus >= 400) said.push({ kind: "response", status: entry.responseStatus, text: entry.name });
-    }
-    hook.seenResources = entries.length;
-    return said;
-  };
+  const fetch = window.fetch;
+  window.fetch = (...args) => fetch(...args).then((response) => {
+    if (response.status >= 400) hook.said.push({ kind: "response", status: response.status, text: response.url });
+    return response;
+  }, (error) => {
+    hook.said.push({ kind: "requestfailed", text: String(args[0]?.url ?? args[0]) });
+    throw error;
+  });
+  hook.take = () => hook.said.splice(0);
 }
 
 // A PNG of the rows and columns [x, x + width) x [y, y + height) of a decoded image, 8-bit RGB.
@@ -124,13 +126,13 @@ function cropPng(image, x, y, width, height) {
 }
 
 class Page {
-  constructor(driver, handle) {
+  // chrome: the window's size around the viewport, the same for every window, measured by
+  // setViewport.
+  constructor(driver, handle, chrome) {
     this.driver = driver;
     this.handle = handle;
     this.listeners = { console: [], pageerror: [], requestfailed: [], response: [] };
-    // The window's size around the viewport, measured by setViewport.
-    this.chrome = { width: 0, height: 0 };
-    this.pointer = { x: 0, y: 0 };
+    this.chrome = chrome;
     this.keyboard = {
       down: (key) => this.actions({ type: "key", id: "keys", actions: [{ type: "keyDown", value: keyValue(key) }] }),
       up: (key) => this.actions({ type: "key", id: "keys", actions: [{ type: "keyUp", value: keyValue(key) }] }),
@@ -140,20 +142,10 @@ class Page {
     // WebDriver keeps each input source's state between calls: a held button stays held.
     const mouse = (...actions) => this.actions({ type: "pointer", id: "mouse", parameters: { pointerType: "mouse" }, actions });
     this.mouse = {
-      move: (x, y) => {
-        this.pointer = { x: Math.floor(x), y: Math.floor(y) };
-        return mouse({ type: "pointerMove", origin: "viewport", duration: 0, ...this.pointer });
-      },
+      // Whole page pixels, truncated as Chromium does.
+      move: (x, y) => mouse({ type: "pointerMove", origin: "viewport", duration: 0, x: Math.floor(x), y: Math.floor(y) }),
       down: () => mouse({ type: "pointerDown", button: 0 }),
       up: () => mouse({ type: "pointerUp", button: 0 }),
-    };
-    const finger = (...actions) => this.actions({ type: "pointer", id: "finger", parameters: { pointerType: "touch" }, actions });
-    const at = (x, y) => ({ type: "pointerMove", origin: "viewport", duration: 0, x: Math.round(x), y: Math.round(y) });
-    this.touchscreen = {
-      tap: (x, y) => finger(at(x, y), { type: "pointerDown", button: 0 }, { type: "pointerUp", button: 0 }),
-      touchStart: (x, y) => finger(at(x, y), { type: "pointerDown", button: 0 }),
-      touchMove: (x, y) => finger(at(x, y)),
-      touchEnd: () => finger({ type: "pointerUp", button: 0 }),
     };
   }
 
@@ -184,7 +176,7 @@ class Page {
     for (const { kind, type, text, status } of said) {
       const message = kind === "console" ? { type: () => type, text: () => text }
         : kind === "pageerror" ? new Error(text)
-        : { status: () => status, url: () => text };
+        : { status: () => status, url: () => text };  // a response, or a failed request
       for (const handler of this.listeners[kind]) handler(message);
     }
   }
@@ -217,11 +209,20 @@ class Page {
   }
 
   async setViewport({ width, height }) {
-    // The window holds the viewport and the browser's own bars: measured, and measured again
-    // while a bar that comes and goes changes them.
+    // The window holds the viewport and the browser's own bars, measured the first time. The
+    // page learns its new size a little after the window has it: a size that has not come
+    // within a second is taken as the size the window gives. There is no touch to emulate
+    // (hasTouch).
     for (let tries = 0; tries < 3; ++tries) {
       await this.driver.session("POST", "/window/rect", { x: 0, y: 0, width: width + this.chrome.width, height: height + this.chrome.height });
-      const inner = await this.driver.session("POST", "/execute/sync", { script: "return [innerWidth, innerHeight]", args: [] });
+      const inner = await this.run(`(width, height) => new Promise((resolve) => {
+        const end = performance.now() + 1000;
+        const look = () => {
+          if ((innerWidth === width && innerHeight === height) || performance.now() > end) resolve([innerWidth, innerHeight]);
+          else setTimeout(look, 10);
+        };
+        look();
+      })`, [width, height]);
       if (inner[0] === width && inner[1] === height) return;
       this.chrome.width += width - inner[0];
       this.chrome.height += height - inner[1];
@@ -273,6 +274,7 @@ class Page {
   }
 
   async close() {
+    await this.driver.session("POST", "/window", { handle: this.handle });
     await this.driver.session("DELETE", "/window");
     const [rest] = await this.driver.session("GET", "/window/handles");
     await this.driver.session("POST", "/window", { handle: rest });
@@ -309,12 +311,15 @@ export async function launchWebKit() {
       "webkitgtk:browserOptions": { binary: miniBrowser, args: ["--automation"] },
     } } });
     driver.id = sessionId;
+    const chrome = { width: 0, height: 0 };
     return {
-      // Each page a tab of its own, the first blank one kept so that the session outlives them.
+      // Each page a window of its own (a tab behind another is not drawn, so its screenshot
+      // never comes), the first blank one kept so that the session outlives them. Commands go
+      // to the page opened last: one page at a time.
       async newPage() {
         const { handle } = await driver.session("POST", "/window/new", { type: "window" });
         await driver.session("POST", "/window", { handle });
-        return new Page(driver, handle);
+        return new Page(driver, handle, chrome);
       },
       async close() {
         await driver.session("DELETE", "").catch(() => {});

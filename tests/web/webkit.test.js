@@ -3,4 +3,6 @@
 import { playChecks } from "./playChecks.js";
 import { launchWebKit } from "./webkit.js";
 
-playChecks("WebKitGTK", launchWebKit);
+playChecks("WebKitGTK", launchWebKit, {
+  touch: "WebKitGTK's WebDriver turns a touch pointer into mouse events, so it cannot tap",
+});
