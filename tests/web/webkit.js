@@ -71,8 +71,8 @@ function keyValue(key) {
   throw new Error(`no WebDriver key for ${key}`);
 }
 
-// Installed in each document once it has loaded: keeps what the page says of errors until the
-// stand-in takes it, along with the resources that came back with an HTTP error.
+// Installed in each document once it has loaded: keeps what the page says and throws, and the
+// page's fetches that fail or come back with an HTTP error, until the stand-in takes them.
 function installHook() {
   if (window.__milfeda) return;
   const hook = { said: [] };
