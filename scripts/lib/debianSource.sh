@@ -44,7 +44,18 @@ debianApt() {
     apt-get -qq "${options[@]}" "$@"
 }
 
+# Runs a command holding the cache's lock: builds side by side share the lists and the trees,
+# and only one of them at a time may update or unpack them. Not to be nested.
+debianSourceLocked() {
+    mkdir -p "$milfedaCache"
+    (flock 9 && "$@") 9>"$milfedaCache/source.lock"
+}
+
 debianSourceUpdate() {
+    debianSourceLocked debianSourceUpdateNow
+}
+
+debianSourceUpdateNow() {
     local stamp=$milfedaCache/apt/updated
     # One update a day is plenty: the suite's versions barely move.
     if [[ ! -f $stamp || -n $(find "$stamp" -mmin +1440 2>/dev/null) ]]; then
@@ -64,9 +75,14 @@ debianSourceVersion() {
 }
 
 debianSource() {
-    local package=$1 version tree
+    local package=$1 version
     version=$(debianSourceVersion "$package") || return 1
     [[ -n $version ]] || { echo "debianSource: no source for $package" >&2; return 1; }
+    debianSourceLocked debianSourceUnpack "$package" "$version"
+}
+
+debianSourceUnpack() {
+    local package=$1 version=$2 tree
     tree=$milfedaCache/src/$package-${version#*:}
     if [[ ! -f $tree/.unpacked ]]; then
         local work=$milfedaCache/src/download-$package
