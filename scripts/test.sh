@@ -19,7 +19,9 @@ stage() {
 # build-logs/ (the last lines of a failed one are shown), and says when each ends. The builds
 # of the game's three targets and of the sanitizers' tests share no folder, and the first
 # run's library builds spend much of their time in one-process configure scripts and
-# downloads, which leave a processor idle for the others.
+# downloads, which leave a processor idle for the others. Those library builds are the
+# longest path, so the plain compiles beside them run at a lower priority: they take the time
+# the configure scripts leave.
 sideBySide() {
     mkdir -p build-logs
     local entry name pids=() names=() failed=0 from=$SECONDS
@@ -45,10 +47,10 @@ sideBySide() {
 stage "set-up (Debian packages)" bash -c \
     'bash scripts/setup.sh --tests $(bash scripts/windows.sh --packages) $(bash scripts/web.sh --packages)'
 stage "builds (game, Windows, web, sanitizers)" sideBySide \
-    "game:cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMILFEDA_TESTS=ON -DMILFEDA_BENCH=ON && cmake --build build -j$(nproc)" \
+    "game:nice -n 10 bash -c 'cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMILFEDA_TESTS=ON -DMILFEDA_BENCH=ON && cmake --build build -j$(nproc)'" \
     "windows:bash scripts/windows.sh --build-tests" \
     "web:bash scripts/web.sh --build-tests" \
-    "sanitizers:bash scripts/sanitize.sh --build-only"
+    "sanitizers:nice -n 10 bash scripts/sanitize.sh --build-only"
 # The tests one stage at a time: some of them look at the game's speed.
 stage "tests (CTest)" ctest --test-dir build --output-on-failure -j"$(nproc)"
 # The Windows release's tests under Wine (the end-to-end tests above drive the Windows exe too).

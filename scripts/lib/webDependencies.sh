@@ -114,14 +114,16 @@ EOF
 # pixels stay (alpha blending, and converting between 32-bit formats): none for palettes,
 # 16-bit pixels, run-length encoding or YUV, and none of the generated combinations.
 # Its configure script, not its CMake build: measured here, CMake's checks take twice as long
-# (6 minutes against 3), each one a CMake project of its own.
+# (6 minutes against 3), each one a CMake project of its own. LDFLAGS=-O0 comes last in each
+# check's link and spares the 270 checks the size optimisation of their test programs (352 s
+# against 203 s, the same SDL_config.h); the library, a static archive, links nothing.
 webBuildSdl() {
     local prefix=$1 build=$2 source
     source=$(debianSource libsdl2) || return 1
     local blitters="-DSDL_HAVE_BLIT_0=0 -DSDL_HAVE_BLIT_1=0 -DSDL_HAVE_BLIT_N_RGB565=0"
     blitters+=" -DSDL_HAVE_BLIT_AUTO=0 -DSDL_HAVE_RLE=0 -DSDL_HAVE_YUV=0"
     mkdir -p "$build/sdl"
-    (cd "$build/sdl" && CFLAGS="$webFlags -DNDEBUG $blitters" emconfigure "$source/configure" \
+    (cd "$build/sdl" && CFLAGS="$webFlags -DNDEBUG $blitters" LDFLAGS=-O0 emconfigure "$source/configure" \
         --host=wasm32-unknown-emscripten --prefix="$prefix" --disable-shared --enable-static \
         --disable-audio --disable-haptic --disable-sensor --disable-power --disable-locale \
         --disable-misc --disable-filesystem --disable-loadso --disable-hidapi \
