@@ -95,6 +95,11 @@ export async function launchChromium({ display, args = [] } = {}) {
     await page.setBypassServiceWorker(true);
     return page;
   };
+  return removedOnClose(browser, profile);
+}
+
+// The browser's profile folder goes when the browser does; returns the browser.
+export function removedOnClose(browser, profile) {
   const close = browser.close.bind(browser);
   browser.close = async () => {
     await close();

@@ -4,6 +4,8 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import puppeteer from "puppeteer-core";
 
+import { removedOnClose } from "./browser.js";
+
 // Beyond puppeteer's own automation profile (no updates, no data reporting, no safe browsing,
 // focusmanager.testmode): whatever else Firefox would fetch or show on its own. Remote
 // settings otherwise ask Mozilla's server again and again (hundreds of tries a run, seen
@@ -91,10 +93,5 @@ export async function launchFirefox() {
     };
     return page;
   };
-  const close = browser.close.bind(browser);
-  browser.close = async () => {
-    await close();
-    rmSync(profile, { recursive: true, force: true });
-  };
-  return browser;
+  return removedOnClose(browser, profile);
 }

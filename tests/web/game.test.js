@@ -7,7 +7,7 @@ import assert from "node:assert/strict";
 import { launchChromium, serveSite, startXvfb } from "./browser.js";
 import * as p from "./testPictures.js";
 import * as s from "./scene.js";
-import { Session, letFramesPass, patience, startPlaying } from "./session.js";
+import { Session, inSession, letFramesPass, patience, startPlaying } from "./session.js";
 import { playChecks, testSite as site } from "./playChecks.js";
 import { Frame, decodePng } from "./frames.js";
 import { frameRate, probeCounts, walkSpeed } from "./pacing.js";
@@ -23,16 +23,7 @@ after(async () => {
   await server?.close();
 });
 
-// A fresh page for each test, closed afterwards; nothing it saw may be a fault of loading.
-async function withSession(options, body) {
-  const session = await Session.open(browser, server.url, options);
-  try {
-    await body(session);
-    assert.deepEqual(session.problems, [], "the page reported problems");
-  } finally {
-    await session.close();
-  }
-}
+const withSession = (options, body) => inSession(browser, server.url, options, body);
 
 playChecks("Chromium", () => launchChromium());
 

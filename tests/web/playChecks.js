@@ -9,7 +9,7 @@ import { fileURLToPath } from "node:url";
 import { serveSite } from "./browser.js";
 import * as p from "./testPictures.js";
 import * as s from "./scene.js";
-import { Session, letFramesPass, patience, startPlaying } from "./session.js";
+import { inSession, letFramesPass, patience, startPlaying } from "./session.js";
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
 export const testSite = process.env.MILFEDA_SITE ?? join(root, "build-web/test-site");
@@ -31,16 +31,7 @@ export function playChecks(engine, launch, lacks = {}) {
       await server?.close();
     });
 
-    // A fresh page for each test, closed afterwards; nothing it saw may be a fault of loading.
-    async function withSession(options, body) {
-      const session = await Session.open(browser, server.url, options);
-      try {
-        await body(session);
-        assert.deepEqual(session.problems, [], "the page reported problems");
-      } finally {
-        await session.close();
-      }
-    }
+    const withSession = (options, body) => inSession(browser, server.url, options, body);
 
     describe("the web page", () => {
 

@@ -127,3 +127,15 @@ export async function startPlaying(session) {
   await session.moveTo(600, 300);
   assert.ok(await session.holdKeyUntil("Space", s.showsField), "a key did not start play");
 }
+
+// Runs body with a fresh page of the site at url, closed afterwards; nothing the page saw may
+// be a fault of loading.
+export async function inSession(browser, url, options, body) {
+  const session = await Session.open(browser, url, options);
+  try {
+    await body(session);
+    assert.deepEqual(session.problems, [], "the page reported problems");
+  } finally {
+    await session.close();
+  }
+}
