@@ -11,8 +11,8 @@
 # brotli: the site's precompressed .br copies.
 webPackages=(emscripten cmake make pkg-config dpkg-dev python3 python3-fonttools fonts-noto-cjk
              chromium nodejs xvfb brotli)
-# The page's checks of play run in Firefox ESR and WebKitGTK (Safari's engine) too, each in a
-# real window under a window manager.
+# The page's checks of play run in Firefox ESR (headless) and WebKitGTK (Safari's engine, in a
+# real window under a window manager) too.
 webTestPackages=(firefox-esr webkit2gtk-driver openbox)
 
 webInstall() {

@@ -52,22 +52,28 @@ function chunk(type, body) {
   return Buffer.concat([head, body, crc]);
 }
 
+// An 8-bit PNG of width x height from its rows as PNG stores them (each row a filter byte,
+// 0, then its pixels): channels 4 for RGBA, 3 for RGB. level is zlib's.
+export function pngOfRows(width, height, channels, raw, level = 6) {
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(width, 0);
+  header.writeUInt32BE(height, 4);
+  header.set([8, channels === 4 ? 6 : 2, 0, 0, 0], 8);
+  return Buffer.concat([
+    Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]),
+    chunk("IHDR", header),
+    chunk("IDAT", deflateSync(raw, { level })),
+    chunk("IEND", Buffer.alloc(0)),
+  ]);
+}
+
 // An 8-bit RGBA PNG of width x height, pixel (x, y) being at(x, y) = [r, g, b, a].
 export function encodePng(width, height, at) {
   const raw = Buffer.alloc((width * 4 + 1) * height);
   for (let y = 0; y < height; ++y) {
     for (let x = 0; x < width; ++x) raw.set(at(x, y), y * (width * 4 + 1) + 1 + x * 4);
   }
-  const header = Buffer.alloc(13);
-  header.writeUInt32BE(width, 0);
-  header.writeUInt32BE(height, 4);
-  header.set([8, 6, 0, 0, 0], 8);
-  return Buffer.concat([
-    Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]),
-    chunk("IHDR", header),
-    chunk("IDAT", deflateSync(raw)),
-    chunk("IEND", Buffer.alloc(0)),
-  ]);
+  return pngOfRows(width, height, 4, raw);
 }
 
 // Distance from the picture's nearest edge: 0 on the outermost ring.

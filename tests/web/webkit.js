@@ -10,10 +10,10 @@
 // pointer into mouse events, so a "tap" would be a click.
 import { spawn } from "node:child_process";
 import { createServer } from "node:net";
-import { crc32, deflateSync } from "node:zlib";
 
 import { startXvfb } from "./browser.js";
 import { decodePng } from "./frames.js";
+import { pngOfRows } from "./testPictures.js";
 
 const driverPath = "/usr/bin/WebKitWebDriver";
 const miniBrowser = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser";
@@ -109,20 +109,8 @@ function cropPng(image, x, y, width, height) {
       for (let c = 0; c < 3; ++c) raw[to + column * 3 + c] = rows[from + column * channels + c];
     }
   }
-  const chunk = (type, body) => {
-    const length = Buffer.alloc(4);
-    length.writeUInt32BE(body.length);
-    const typed = Buffer.concat([Buffer.from(type, "latin1"), body]);
-    const crc = Buffer.alloc(4);
-    crc.writeUInt32BE(crc32(typed));
-    return Buffer.concat([length, typed, crc]);
-  };
-  const header = Buffer.alloc(13);
-  header.writeUInt32BE(width, 0);
-  header.writeUInt32BE(height, 4);
-  header.set([8, 2, 0, 0, 0], 8);
-  return Buffer.concat([Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]),
-    chunk("IHDR", header), chunk("IDAT", deflateSync(raw, { level: 1 })), chunk("IEND", Buffer.alloc(0))]);
+  // Fast rather than small: it is decoded again at once.
+  return pngOfRows(width, height, 3, raw, 1);
 }
 
 class Page {
