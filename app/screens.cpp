@@ -47,19 +47,23 @@ bool runScreenStep() {
             screen.state = Playing;
             // Esc is input too: on the menu it goes straight to the quit question.
             setStateOnEscape(QuitConfirm);
+            if (screen.state == QuitConfirm) pauseChase();
         }
         return true;
     case Playing:
         updateChase();
         drawHud();
         setStateOnEscape(QuitConfirm);
+        if (screen.state == QuitConfirm) pauseChase();
         return true;
     case QuitConfirm:
         drawQuitScreen();
         setStateOnEscape(Exit);
         // Still holding the Esc that opened this screen is not an answer.
-        if (platform::anyInput(allInputs) != 0 && escapeUp())
+        if (platform::anyInput(allInputs) != 0 && escapeUp()) {
             screen.state = Playing;
+            resumeChase();
+        }
         return true;
     case Exit:
         return false;

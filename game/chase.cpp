@@ -15,10 +15,20 @@ constexpr int tenthsPerPeriod = 100;  // the level rises every ten seconds
 // The millisecond clock wraps at 2^31; in tenths that is 21474836.48, so a chase across
 // the wrap is off by at most one tenth.
 constexpr std::int32_t tenthsPerClockWrap = (std::int64_t{1} << 31) / msPerTenth;
+constexpr std::int32_t clockMask = 0x7fffffff;
 
 int clamp(int value) { return value < fieldMin ? fieldMin : value > fieldMax ? fieldMax : value; }
 
-std::int32_t clockTenths() { return platform::clockMs() / msPerTenth; }
+// The clock less the time spent on the quit question. Taken off a clock that has wrapped since,
+// that time can reach below 0: the same instant counted before the wrap.
+std::int32_t clockTenths() {
+    std::int64_t ms = platform::clockMs();
+    if (chase.pausedMs != 0) {
+        ms -= chase.pausedMs;
+        if (ms < 0) ms += std::int64_t{clockMask} + 1;
+    }
+    return static_cast<std::int32_t>(ms / msPerTenth);
+}
 
 void aimAtPointer() {
     int x = 0;
@@ -84,4 +94,10 @@ void updateChase() {
 
     if (chase.bestLevel < chase.hungerLevel) chase.bestLevel = chase.hungerLevel;
     if (chase.bestElapsedTenths < chase.elapsedTenths) chase.bestElapsedTenths = chase.elapsedTenths;
+}
+
+void pauseChase() { chase.pauseStartMs = platform::clockMs(); }
+
+void resumeChase() {
+    chase.pausedMs = (chase.pausedMs + (platform::clockMs() - chase.pauseStartMs)) & clockMask;
 }

@@ -19,6 +19,10 @@ struct ChaseState {
     std::int32_t elapsedTenths = 0;  // current chase, or the last one once it has ended
     std::int32_t bestLevel = 1;
     std::int32_t bestElapsedTenths = 0;
+    // Clock time spent on the quit question, left out of every chase's time, and when the
+    // question last opened (milliseconds, 31 bits as the clock counts).
+    std::int32_t pausedMs = 0;
+    std::int32_t pauseStartMs = 0;
 };
 
 extern ChaseState chase;
@@ -32,3 +36,9 @@ constexpr int fieldMax = fieldOrigin + fieldSize - riceBallSize;
 // Called by the screen step once per Playing frame: draws the character and the rice ball,
 // moves the character and updates the timer and best values.
 void updateChase();
+
+// Called by the screen step when the quit question opens and when play resumes: the chase's
+// time stands still in between, so time spent deciding is never counted as played. (Time
+// with the window inactive is already left out of the clock.)
+void pauseChase();
+void resumeChase();

@@ -1,9 +1,14 @@
-// The frame drawn from its record at flip, and pushed to the window whole, in the areas that
-// changed, or not at all; the frame last pushed kept to draw again when the window loses it.
+// Painting and presenting: the clear and the draws recorded, painted at flip and pushed to the
+// window whole, in the areas that changed, or not at all; the frame last pushed kept to show
+// again when the window loses it; and flip's pacing.
 #include <SDL.h>
 
 #include "platform/frameRecord.h"
+#include "platform/framePacing.h"
 #include "platform/internal.h"
+#include "platform/platform.h"
+#include "platform/stepClock.h"
+#include "platform/target.h"
 #include "platform/text.h"
 
 namespace platform {
@@ -16,6 +21,13 @@ int filling = 0;
 // Set when the frame's record ran out of room: from then on its draws are painted as they
 // come, so the frame is still whole, and flip only presents it.
 bool paintingAsItGoes = false;
+// The window's contents may be gone (exposed, restored, resized, the device lost) and nothing
+// has been presented since; true before the first frame.
+bool contentsLost = true;
+// The renderer draws into the window's own surface, which keeps each frame and can be pushed in
+// parts (SDL's software renderer).
+bool intoWindowSurface = false;
+FramePacer pacer;
 
 FrameRecord& drawnRecord() { return records[filling]; }
 const FrameRecord& shownRecord() { return records[filling ^ 1]; }
@@ -81,20 +93,18 @@ void noteText(int x, int y, const char* sjis, Colour colour) {
     paintText(x, y, sjis, colour);
 }
 
-bool pushFrame(bool contentsLost, bool areasAllowed) {
+namespace {
+
+// Paints what the plan says of record and puts it on the screen: every present goes through
+// here, flip's and the window's shown again. painted: the buffer already holds the whole
+// record (its draws were painted as they came).
+void present(const FrameRecord& record, const FramePlan& plan, bool painted) {
     SDL_Renderer* renderer = gameRenderer();
-    const Area whole = wholePicture();
-    const FramePlan plan =
-        paintingAsItGoes ? FramePlan{FramePush::whole, 0, {}}
-                         : planFrame(shownRecord(), drawnRecord(), contentsLost, areasAllowed,
-                                     whole.width, whole.height);
     switch (plan.push) {
     case FramePush::nothing:
-        // The window shows this very frame: the record that fills next starts empty.
-        startRecord(drawnRecord());
-        return false;
+        return;
     case FramePush::whole:
-        if (!paintingAsItGoes) paintRecord(drawnRecord(), nullptr);
+        if (!painted) paintRecord(record, nullptr);
         SDL_RenderPresent(renderer);
         break;
     case FramePush::areas: {
@@ -103,7 +113,7 @@ bool pushFrame(bool contentsLost, bool areasAllowed) {
             const Area& area = plan.areas[i];
             rects[i] = SDL_Rect{area.x, area.y, area.width, area.height};
             SDL_RenderSetClipRect(renderer, &rects[i]);
-            paintRecord(drawnRecord(), &area);
+            paintRecord(record, &area);
         }
         SDL_RenderSetClipRect(renderer, nullptr);
         // The software renderer draws straight into the window's surface; its present would
@@ -113,10 +123,77 @@ bool pushFrame(bool contentsLost, bool areasAllowed) {
         break;
     }
     }
-    filling ^= 1;
+    contentsLost = false;
+}
+
+// Frames keep to the display's retraces where presenting waits for them; elsewhere nothing on
+// screen waits for a frame, so they keep to the game's steps.
+int displayRefreshRate() {
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(gameWindow());
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+    return mode.refresh_rate;
+}
+
+}  // namespace
+
+void startFrames() {
+    contentsLost = true;
+    intoWindowSurface = drawsIntoWindowSurface(gameRenderer());
+    pacer = FramePacer{};
+    pacer.vsyncPaces = presentWaitsForVsync(gameRenderer());
+    resetPacing();
+}
+
+void resetPacing() {
+    const std::int64_t period = pacer.vsyncPaces ? refreshPeriodNs(displayRefreshRate()) : stepPeriodNs;
+    pacer.grid = FrameGrid{period, 0};
+    pacer.watch = PresentWatch{};
+}
+
+void noteContentsLost() { contentsLost = true; }
+
+int clearBackBuffer() {
+    noteClear();
+    return gameRenderer() != nullptr ? 0 : -1;
+}
+
+int paintClear() {
+    SDL_Renderer* renderer = gameRenderer();
+    if (renderer == nullptr) return -1;
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    return SDL_RenderClear(renderer) == 0 ? 0 : -1;
+}
+
+void paintBlack(const Area& area) {
+    const SDL_Rect rect{area.x, area.y, area.width, area.height};
+    SDL_SetRenderDrawColor(gameRenderer(), 0, 0, 0, 255);
+    SDL_RenderFillRect(gameRenderer(), &rect);
+}
+
+int flip() {
+    if (gameRenderer() == nullptr) return -1;
+    const Area whole = wholePicture();
+    // In parts only while the window's pixels are the game's own, unscaled.
+    const bool areasAllowed = intoWindowSurface && !pictureScaled();
+    const FramePlan plan = paintingAsItGoes ? FramePlan{FramePush::whole, 0, {}}
+                                            : planFrame(shownRecord(), drawnRecord(), contentsLost,
+                                                        areasAllowed, whole.width, whole.height);
+    const bool presented = plan.push != FramePush::nothing;
+    present(drawnRecord(), plan, paintingAsItGoes);
+    // The record pushed becomes the one shown; the record that fills next starts empty.
+    if (presented) filling ^= 1;
     startRecord(drawnRecord());
     paintingAsItGoes = false;
-    return true;
+    sleepUntilNs(paceFrame(pacer, presented, monotonicNs()));
+    return 0;
+}
+
+void showLastFrameIfLost() {
+    if (!contentsLost || gameRenderer() == nullptr) return;
+    // A record that overflowed is not the whole frame: the buffer is presented as it stands,
+    // which the software renderer keeps.
+    present(shownRecord(), FramePlan{FramePush::whole, 0, {}}, shownRecord().overflowed);
 }
 
 void paintRecordedDraws() {
@@ -126,13 +203,6 @@ void paintRecordedDraws() {
 }
 
 const FrameRecord& drawsRecorded() { return drawnRecord(); }
-
-bool redrawLastFrame() {
-    const FrameRecord& record = shownRecord();
-    if (record.overflowed) return false;
-    paintRecord(record, nullptr);
-    return true;
-}
 
 void forgetFrames() {
     for (FrameRecord& record : records) startRecord(record);

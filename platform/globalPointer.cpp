@@ -3,7 +3,7 @@
 // dragging. Listed by the linux and windows targets; a web page has no global pointer.
 #include <SDL.h>
 
-#include "platform/pointer.h"
+#include "platform/target.h"
 
 namespace platform {
 

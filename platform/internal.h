@@ -4,30 +4,42 @@
 
 #include <SDL.h>
 
+#include "platform/frameLoop.h"
 #include "platform/frameRecord.h"
 #include "platform/platform.h"
 
 namespace platform {
 
-// --- window.cpp: the window, its renderer and its events ---------------------------------
+// --- window.cpp: the window's life ---------------------------------------------------------
 
 // The game's window and renderer; null before init() and after end().
 SDL_Window* gameWindow();
 SDL_Renderer* gameRenderer();
-// False while another window has the focus; the game stands still then.
-bool windowActive();
-// Handles every pending event: window state, taps, joypads plugged in or out, requests to
-// end; an input among them ends the game's rest. processMessages calls it each frame.
+// The game's picture size, as setGraphicsMode set it.
+void gamePictureSize(int& width, int& height);
+
+// --- loop.cpp: the loop's calls ------------------------------------------------------------
+
+// Called by init(): the loop starts afresh, the window active.
+void startLoop();
+// The loop's state, for the events that end a rest or move the focus.
+FrameLoop& frameLoop();
+
+// --- windowEvents.cpp: each frame's events ---------------------------------------------------
+
+// Called by init() once the window is shown: nothing closed, the picture fitted to the window.
+void startWindowEvents();
+// Handles every pending event: window state, input, joypads plugged in or out, requests to
+// end; an input among them ends the game's rest. processMessages calls it each frame and after
+// every wait.
 void handlePendingEvents();
-// Fills the back buffer with black, as clearBackBuffer does, without recording it.
-int paintClear();
-// Fills an area of the back buffer with black: the clear of a frame drawn in areas.
-void paintBlack(const Area& area);
+// True once the window was closed or the system asked the game to end.
+bool windowClosed();
+// True while the picture is scaled to a window of another size.
+bool pictureScaled();
 // The window's pointer coordinates turned into the game's pixels: unchanged while the window
 // has the game's size, scaled back while the picture is scaled to fit it (full screen).
 void windowToGamePixels(int& x, int& y);
-// The game's picture size, as setGraphicsMode set it.
-void gamePictureSize(int& width, int& height);
 
 // --- windowIcon.cpp ----------------------------------------------------------------------
 
@@ -57,12 +69,16 @@ bool openGlDrawsInHardware();
 
 // --- input.cpp: keys and mouse -----------------------------------------------------------
 
-// Called at the start of each frame's events: taps seen in the last frame are forgotten.
+// Called at the start of a frame's events when the loop says a step has read the taps kept.
 void forgetTaps();
 // A key press, or a mouse button pressed or released, among this frame's events: a tap
 // shorter than a frame, over before the state is read, still counts as down for this frame,
 // and only a press that began inside the window holds a button down for the game.
 void noteInputEvent(const SDL_Event& event);
+// Called by processMessages once the frame's events are in: reads the keys, buttons, pointer
+// and joypads once, with the taps kept, into the snapshot every input call of the frame
+// returns unchanged. active: whether the window has the focus (a click counts only then).
+void takeInputSnapshot(bool active);
 
 // --- joypads.cpp -------------------------------------------------------------------------
 
@@ -85,27 +101,35 @@ int paintPicture(int x, int y, GraphicHandle handle, int useAlpha);
 // All that drawing the picture at (x, y) covers; empty for no picture.
 Area pictureArea(int x, int y, GraphicHandle handle);
 
-// --- framePush.cpp: what the frame draws, and what flip pushes -----------------------------
+// --- framePush.cpp: painting, presenting and pacing ------------------------------------------
 
+// Called by init() once the renderer is made: the window's contents are to be drawn whole, and
+// pacing starts afresh for this renderer and display.
+void startFrames();
+// Called when the window moved to another display: pacing follows its refresh rate.
+void resetPacing();
+// The window's pixels may be gone (exposed, restored, resized, a device lost): the next present
+// is whole.
+void noteContentsLost();
+// Called while the loop stands still: when the window lost its pixels, the frame last shown is
+// presented again, so the window never shows what covered it or stays black.
+void showLastFrameIfLost();
+// Fills the back buffer with black, as clearBackBuffer does, without recording it.
+int paintClear();
+// Fills an area of the back buffer with black: the clear of a frame drawn in areas.
+void paintBlack(const Area& area);
 // Called by clearBackBuffer, drawPicture and drawText (after cutting its text) for each draw:
 // the draw is recorded, to be painted at flip. No allocation: a frame with more draws than
 // the record holds is painted as it goes instead, and pushed whole.
 void noteClear();
 void notePicture(int x, int y, GraphicHandle handle, int useAlpha);
 void noteText(int x, int y, const char* sjis, Colour colour);
-// Called by flip: paints and pushes the frame recorded unless the window already shows it
-// (frameRecord.h decides). Only the changed areas are painted and pushed when areasAllowed
-// (a renderer drawing into the window's surface, the picture unscaled). True when pushed.
-bool pushFrame(bool contentsLost, bool areasAllowed);
 // Paints the draws recorded since the last flip, in order, into whatever the renderer draws
 // into, and starts the record afresh: flip's painting without its decision or its present.
 // For text drawn into a plain surface, where there is no window to present (tests/text/).
 void paintRecordedDraws();
 // The draws recorded since the last flip, for a benchmark that paints them its own way.
 const FrameRecord& drawsRecorded();
-// Draws the last frame pushed again, through the same paints; false (nothing drawn) when it
-// did not fit in its record. The caller presents.
-bool redrawLastFrame();
 // Called by end(): no frame is left to draw again.
 void forgetFrames();
 

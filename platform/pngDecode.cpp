@@ -7,8 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/fileRead.h"
-#include "platform/sjis.h"
+#include "platform/target.h"
 
 namespace platform {
 

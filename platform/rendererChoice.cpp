@@ -6,7 +6,7 @@
 #include <initializer_list>
 
 #include "platform/internal.h"
-#include "platform/rendererProbe.h"
+#include "platform/target.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-// The step clock: fixed 60 Hz game steps over frames of any rate, and the loop's standing still.
+// The step clock: fixed 60 Hz game steps over frames of any rate.
 #include "platform/stepClock.h"
 
 namespace platform {
@@ -65,15 +65,5 @@ int stepsForFrame(StepClock& clock, std::int64_t nowNs) {
 }
 
 void dropTime(StepClock& clock) { clock.running = false; }
-
-bool standsStill(const FrameLoop& loop, bool windowActive) { return !windowActive || loop.resting; }
-
-int frameSteps(FrameLoop& loop, bool windowActive, std::int64_t nowNs) {
-    if (standsStill(loop, windowActive)) {
-        dropTime(loop.clock);
-        return 0;
-    }
-    return stepsForFrame(loop.clock, nowNs);
-}
 
 }  // namespace platform

@@ -1,6 +1,5 @@
 // The loop's timing: how many game steps of 1/60 s each frame runs, whatever the display's
-// rate, and when the loop stands still. Pure arithmetic, no SDL, so the game's tests run the
-// same decisions as every target.
+// rate. Pure arithmetic, no SDL: platform/frameLoop.h builds the loop's decisions on it.
 #pragma once
 
 #include <cstdint>
@@ -49,22 +48,5 @@ void dropTime(StepClock& clock);
 // The frame length in units a display of this interval is locked to, or 0 when its rate is
 // no whole ratio of 60 Hz (within 2 %).
 std::int64_t lockedFrameUnits(std::int64_t periodNs);
-
-// The loop between frames: its step clock, and whether the game said it rests.
-struct FrameLoop {
-    StepClock clock;
-    // Set by the game at the end of a frame in which nothing it shows or keeps can change
-    // until an input arrives; ended by the next key, button or joypad event.
-    bool resting = false;
-};
-
-// The one decision of whether the loop stands still, on every target: while the window is
-// inactive (the game waits for the focus) and while the game rests. A target that may block
-// waits for events then; one that may not (a web page) runs frames without steps.
-bool standsStill(const FrameLoop& loop, bool windowActive);
-
-// Called once a frame, after its events: the steps the frame runs. None while the loop
-// stands still, and the time that passes meanwhile is dropped.
-int frameSteps(FrameLoop& loop, bool windowActive, std::int64_t nowNs);
 
 }  // namespace platform

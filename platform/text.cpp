@@ -10,9 +10,8 @@
 #include <cstring>
 
 #include "platform/internal.h"
-#include "platform/japaneseFace.h"
+#include "platform/target.h"
 #include "platform/platform.h"
-#include "platform/sjis.h"
 
 namespace platform {
 

@@ -22,6 +22,9 @@ plants=(
     '#include <unistd.h>'
     '#include <fontconfig/fontconfig.h>'
     '#include "sjis.h"'
+    '#include <X11/Xlib.h>'
+    '#include <SDL_syswm.h>'
+    '#include <wayland-client.h>'
 )
 status=0
 for plant in "${plants[@]}"; do

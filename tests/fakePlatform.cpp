@@ -12,16 +12,21 @@ namespace {
 // The inputs as the last frame found them: a change is an input event, which ends a rest.
 struct InputsSeen {
     char keys[platform::keyCount];
+    char tappedKeys[platform::keyCount];
     int anyInputResult;
     int buttons;
 };
 InputsSeen inputsSeen{};
+// Taps taken in and not yet read by a step.
+char tapsKept[platform::keyCount] = {};
 
 bool inputsChanged() {
     const bool changed = std::memcmp(inputsSeen.keys, fake.keys, platform::keyCount) != 0 ||
+                         std::memcmp(inputsSeen.tappedKeys, fake.tappedKeys, platform::keyCount) != 0 ||
                          inputsSeen.anyInputResult != fake.anyInputResult ||
                          inputsSeen.buttons != fake.buttons;
     std::memcpy(inputsSeen.keys, fake.keys, platform::keyCount);
+    std::memcpy(inputsSeen.tappedKeys, fake.tappedKeys, platform::keyCount);
     inputsSeen.anyInputResult = fake.anyInputResult;
     inputsSeen.buttons = fake.buttons;
     return changed;
@@ -32,6 +37,7 @@ bool inputsChanged() {
 void resetFake() {
     fake = FakePlatform{};
     inputsSeen = InputsSeen{};
+    std::memset(tapsKept, 0, sizeof tapsKept);
 }
 
 namespace platform {
@@ -58,24 +64,35 @@ Colour colourFromRgb(int red, int green, int blue) {
     return static_cast<Colour>(red << 16 | green << 8 | blue);
 }
 
+// The platform's processMessages, with the test's inputs for events: a frame in which the loop
+// stands still is one the real platform would spend inside its wait.
 int processMessages() {
     ++fake.messageCalls;
     if (fake.closeAfterFrames >= 0 && fake.messageCalls > fake.closeAfterFrames) return -1;
-    if (fake.framePeriodNs > 0) {
-        fake.nowNs += fake.framePeriodNs;
-        fake.clockMs = static_cast<int>((fake.nowNs / 1000000) & 0x7fffffff);
-    }
-    if (inputsChanged()) fake.loop.resting = false;
+    if (startFrame(fake.loop)) std::memset(tapsKept, 0, sizeof tapsKept);
+    if (fake.framePeriodNs > 0) fake.nowNs += fake.framePeriodNs;
+    if (inputsChanged()) noteInput(fake.loop);
+    for (int k = 0; k < keyCount; ++k) tapsKept[k] |= fake.tappedKeys[k];
+    std::memset(fake.tappedKeys, 0, keyCount);
+    if (fake.active != fake.loop.active) noteFocus(fake.loop, fake.active);
+    standStill(fake.loop, fake.nowNs);
+    if (fake.framePeriodNs > 0) fake.clockMs = gameClockMs(fake.loop, fake.nowNs);
     return 0;
 }
 int stepsDue() {
-    fake.stepsThisFrame = fake.framePeriodNs > 0 ? frameSteps(fake.loop, true, fake.nowNs) : 1;
+    if (fake.framePeriodNs > 0) {
+        fake.stepsThisFrame = frameSteps(fake.loop, fake.nowNs);
+    } else {
+        // Without a display every frame runs one step, and it reads the taps kept.
+        fake.stepsThisFrame = 1;
+        fake.loop.stepsRan = true;
+    }
     fake.steps += fake.stepsThisFrame;
     return fake.stepsThisFrame;
 }
 int restUntilInput() {
     ++fake.restCalls;
-    if (fake.framePeriodNs > 0 && fake.honoursRest) fake.loop.resting = true;
+    if (fake.framePeriodNs > 0 && fake.honoursRest) rest(fake.loop);
     return 0;
 }
 int clearBackBuffer() {
@@ -130,7 +147,7 @@ int drawFormattedText(int x, int y, Colour colour, const char* sjisFormat, ...) 
 }
 
 int fetchKeyStates(char keyStates[keyCount]) {
-    std::memcpy(keyStates, fake.keys, keyCount);
+    for (int k = 0; k < keyCount; ++k) keyStates[k] = tapsKept[k] == 1 ? 1 : fake.keys[k];
     return 0;
 }
 int anyInput(int sources) {

@@ -6,7 +6,7 @@
 
 #include "platform/frameRecord.h"
 #include "platform/platform.h"
-#include "platform/stepClock.h"
+#include "platform/frameLoop.h"
 
 struct PictureDraw {
     int x;
@@ -31,19 +31,26 @@ struct FakePlatform {
     int closeAfterFrames = -1;  // processMessages returns -1 from this call on; -1 = never
     bool picturesLoad = true;
     char keys[platform::keyCount] = {};
+    // Keys pressed and released before the next frame, as events it handles: they read as down
+    // until a step has read them, as the platform keeps a tap shorter than a frame. The next
+    // processMessages takes them in and clears this.
+    char tappedKeys[platform::keyCount] = {};
     int anyInputResult = 0;
     int buttons = 0;
     int pointerX = 0;
     int pointerY = 0;
     int clockMs = 0;
     // The display: 0 runs one step a frame and leaves the clock to the test. Otherwise each
-    // frame comes this long after the last, the clock follows, and the platform's own step
-    // clock and rest decide the steps, as on a real display of that rate.
+    // frame comes this long after the last, and the platform's own loop (frameLoop.h) decides
+    // the steps, the rest, the taps kept and the game's clock, as on a real display of that
+    // rate. A frame in which the loop stands still is one the real platform spends waiting.
     std::int64_t framePeriodNs = 0;
     std::int64_t nowNs = 0;
     // With a display: whether the game's rest stands the loop still until the next input
-    // (a change in keys, buttons or the any-input result). Off, every frame runs its steps.
+    // (a change in keys, taps, buttons or the any-input result). Off, every frame runs its steps.
     bool honoursRest = true;
+    // With a display: whether the window has the focus.
+    bool active = true;
     // The window lost its contents (an expose) before the next flip, which clears it.
     bool contentsLost = false;
     // The renderer can push part of the window (the software renderer, unscaled).

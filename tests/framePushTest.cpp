@@ -204,8 +204,8 @@ TEST_F(FramePushTest, WithoutAreasAChangedFrameIsPushedWhole) {
 }
 
 // A skipped frame is a game step like any other: the quit question held open with Esc down,
-// every frame presenting nothing, counts the key and lets the chase's clock run on.
-TEST_F(FramePushTest, FramesSkippedOnTheQuitQuestionKeepCountingAndTheChaseResumesOnTime) {
+// every frame presenting nothing, counts the key; the chase's time stands still meanwhile.
+TEST_F(FramePushTest, FramesSkippedOnTheQuitQuestionKeepCountingAndTheChaseTimeWaits) {
     ASSERT_NO_FATAL_FAILURE(startPlaying());
     click(20, 20);
     EXPECT_TRUE(frameAt(1000));
@@ -224,8 +224,8 @@ TEST_F(FramePushTest, FramesSkippedOnTheQuitQuestionKeepCountingAndTheChaseResum
     fake.anyInputResult = 0;
     ASSERT_EQ(screen.state, Playing);
     EXPECT_TRUE(frameAt(13016));
-    EXPECT_EQ(chase.elapsedTenths, 120) << "the chase's time ran on while the question stood";
-    EXPECT_EQ(chase.hungerLevel, 2);
+    EXPECT_EQ(chase.elapsedTenths, 0) << "the chase's time ran on while the question stood";
+    EXPECT_EQ(chase.hungerLevel, 1);
 }
 
 }  // namespace

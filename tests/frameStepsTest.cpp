@@ -3,10 +3,13 @@
 // where one that ran every step would.
 #include <algorithm>
 #include <cmath>
+#include <ostream>
+#include <string>
 #include <cstdint>
 #include <vector>
 
 #include "gameHarness.h"
+#include "gameState.h"
 
 namespace {
 
@@ -137,33 +140,15 @@ struct ScriptFrame {
     bool escape;
 };
 
-struct Observed {
-    ChaseState chase;
-    Screen screen;
-};
-
-bool same(const Observed& a, const Observed& b) {
-    const ChaseState& x = a.chase;
-    const ChaseState& y = b.chase;
-    return x.charX == y.charX && x.charY == y.charY && x.targetX == y.targetX && x.targetY == y.targetY &&
-           x.stepX == y.stepX && x.stepY == y.stepY && x.chasing == y.chasing && x.hungerLevel == y.hungerLevel &&
-           x.nextLevelPeriods == y.nextLevelPeriods &&
-           // With no chase on the start is only a reading the next step takes afresh.
-           (x.chasing == 0 || x.startTenths == y.startTenths) &&
-           x.elapsedTenths == y.elapsedTenths && x.bestLevel == y.bestLevel &&
-           x.bestElapsedTenths == y.bestElapsedTenths && a.screen.state == b.screen.state &&
-           a.screen.keyPressCounts == b.screen.keyPressCounts;
-}
-
 // Plays the script on a 60 Hz display; the state after each scripted frame. In between, the
 // game runs 60 frames a second with the inputs unchanged.
-std::vector<Observed> play(const std::vector<ScriptFrame>& script, bool honoursRest, int& steps) {
+std::vector<GameState> play(const std::vector<ScriptFrame>& script, bool honoursRest, int& steps) {
     resetGame();
     EXPECT_EQ(startGame(), 0);
     fake.framePeriodNs = 1000000000 / 60;
     fake.nowNs = 1000 * msNs;
     fake.honoursRest = honoursRest;
-    std::vector<Observed> seen;
+    std::vector<GameState> seen;
     for (const ScriptFrame& frame : script) {
         const std::int64_t at = fake.nowNs + frame.afterMs * msNs;
         while (fake.nowNs + fake.framePeriodNs < at) EXPECT_TRUE(runFrame());
@@ -173,7 +158,7 @@ std::vector<Observed> play(const std::vector<ScriptFrame>& script, bool honoursR
         fake.pointerY = frame.y;
         fake.keys[platform::keyEscape] = frame.escape ? 1 : 0;
         EXPECT_TRUE(runFrame());
-        seen.push_back({chase, screen});
+        seen.push_back(currentState());
     }
     steps = fake.steps;
     return seen;
@@ -212,17 +197,200 @@ TEST(RestTest, WakesToExactlyTheStateOfRunningEveryStep) {
     };
     int restedSteps = 0;
     int everySteps = 0;
-    const std::vector<Observed> rested = play(script, true, restedSteps);
-    const std::vector<Observed> every = play(script, false, everySteps);
+    const std::vector<GameState> rested = play(script, true, restedSteps);
+    const std::vector<GameState> every = play(script, false, everySteps);
     ASSERT_EQ(rested.size(), every.size());
     for (std::size_t i = 0; i < rested.size(); ++i)
-        EXPECT_TRUE(same(rested[i], every[i])) << "after scripted frame " << i;
+        EXPECT_EQ(rested[i], every[i]) << "after scripted frame " << i;
     // The script reached what it is about: a level gained, a catch, the quit question.
     EXPECT_GE(every.back().chase.bestLevel, 2);
     EXPECT_EQ(every.back().chase.chasing, 0);
     EXPECT_EQ(every.back().screen.state, QuitConfirm);
     // And the rests skipped most of its steps.
     EXPECT_LT(restedSteps * 2, everySteps);
+}
+
+// What ends a rest, and the rest it ends.
+enum class Waker { clickAfterCatch, keyOnQuitQuestion, clickOnMenu };
+
+struct WakeCase {
+    Waker waker;
+    int restMs;
+};
+
+void PrintTo(const WakeCase& c, std::ostream* out) {
+    const char* names[] = {"clickAfterCatch", "keyOnQuitQuestion", "clickOnMenu"};
+    *out << names[static_cast<int>(c.waker)] << " after " << c.restMs << " ms";
+}
+
+// The frame that ends a rest, and the frames after it.
+struct Woken {
+    int wakingSteps = 0;
+    std::vector<GameState> states;  // from the waking frame on
+};
+
+constexpr int spaceKey = 57;
+
+// Plays on a 60 Hz display up to the rest the case's input ends, stands there restMs (the
+// rested run stands still; the other runs every step), wakes, and plays half a second more.
+Woken playThroughRest(const WakeCase& c, bool honoursRest) {
+    resetGame();
+    EXPECT_EQ(startGame(), 0);
+    fake.framePeriodNs = 1000000000 / 60;
+    fake.nowNs = 1000 * msNs;
+    fake.honoursRest = honoursRest;
+    const auto frame = [] { EXPECT_TRUE(runFrame()); };
+    const auto release = [] {
+        fake.anyInputResult = 0;
+        fake.buttons = 0;
+        fake.keys[platform::keyEscape] = 0;
+        fake.keys[spaceKey] = 0;
+    };
+    if (c.waker != Waker::clickOnMenu) {
+        fake.anyInputResult = 1;  // a key on the menu: play
+        frame();
+        release();
+        frame();
+        // Caught after 20 steps, or far enough to be on when the question comes.
+        fake.buttons = platform::mouseLeft;
+        fake.pointerX = c.waker == Waker::clickAfterCatch ? characterStartX - 20 : fieldMin;
+        fake.pointerY = c.waker == Waker::clickAfterCatch ? characterStartY : fieldMax;
+        frame();
+        release();
+        for (int i = 0; i < 10; ++i) frame();
+        if (c.waker == Waker::keyOnQuitQuestion) {
+            fake.keys[platform::keyEscape] = 1;
+            fake.anyInputResult = 1;
+            frame();
+            release();
+            EXPECT_EQ(screen.state, QuitConfirm);
+        }
+    }
+    for (int i = 0; i < 120 && !screenAtRest(); ++i) frame();
+    EXPECT_TRUE(screenAtRest()) << "never came to rest";
+    const std::int64_t wakeAt = fake.nowNs + c.restMs * msNs;
+    while (fake.nowNs + fake.framePeriodNs < wakeAt) frame();
+    if (c.waker == Waker::keyOnQuitQuestion) {
+        fake.keys[spaceKey] = 1;
+    } else {
+        fake.buttons = platform::mouseLeft;
+        fake.pointerX = 100;
+        fake.pointerY = 400;
+    }
+    fake.anyInputResult = 1;
+    Woken woken;
+    frame();
+    woken.wakingSteps = fake.stepsThisFrame;
+    woken.states.push_back(currentState());
+    // Held into the next frame, as a click usually is: the click that leaves the menu places
+    // the rice ball there.
+    for (int i = 0; i < 30; ++i) {
+        if (i == 1) release();
+        frame();
+        woken.states.push_back(currentState());
+    }
+    return woken;
+}
+
+class WakingFrame : public ::testing::TestWithParam<WakeCase> {};
+
+// However short the rest, the frame that ends it runs one step, as after any wait, and the game
+// goes on exactly as one that ran every step through the rest.
+TEST_P(WakingFrame, RunsOneStepAndGoesOnAsIfEveryStepHadRun) {
+    const Woken rested = playThroughRest(GetParam(), true);
+    const Woken every = playThroughRest(GetParam(), false);
+    EXPECT_EQ(rested.wakingSteps, 1);
+    EXPECT_EQ(every.wakingSteps, 1);
+    ASSERT_EQ(rested.states.size(), every.states.size());
+    for (std::size_t i = 0; i < rested.states.size(); ++i)
+        EXPECT_EQ(rested.states[i], every.states[i]) << "frame " << i << " after waking";
+    EXPECT_EQ(rested.states.back().screen.state, Playing);
+    EXPECT_EQ(rested.states.back().chase.chasing, 1) << "the wake did not reach the chase";
+}
+
+std::vector<WakeCase> wakeCases() {
+    std::vector<WakeCase> cases;
+    for (const Waker waker : {Waker::clickAfterCatch, Waker::keyOnQuitQuestion, Waker::clickOnMenu})
+        for (const int restMs : {20, 40, 100, 200}) cases.push_back({waker, restMs});
+    return cases;
+}
+
+std::string wakeCaseName(const ::testing::TestParamInfo<WakeCase>& info) {
+    const char* names[] = {"ClickAfterCatch", "KeyOnQuitQuestion", "ClickOnMenu"};
+    return std::string(names[static_cast<int>(info.param.waker)]) + "After" + std::to_string(info.param.restMs) + "ms";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rests, WakingFrame, ::testing::ValuesIn(wakeCases()), wakeCaseName);
+
+// A chase on a 60 Hz display, with the window's focus lost for lostMs after a second of it
+// (0: never); the state at each frame from the one that runs the first step after.
+std::vector<GameState> chaseWithFocusLost(int lostMs, int& firstStepsBack) {
+    resetGame();
+    EXPECT_EQ(startGame(), 0);
+    fake.framePeriodNs = 1000000000 / 60;
+    fake.nowNs = 1000 * msNs;
+    fake.anyInputResult = 1;
+    EXPECT_TRUE(runFrame());
+    fake.anyInputResult = 0;
+    fake.buttons = platform::mouseLeft;
+    fake.pointerX = fieldMin;
+    fake.pointerY = fieldMax;
+    for (int i = 0; i < 60; ++i) EXPECT_TRUE(runFrame());
+    fake.buttons = 0;
+    EXPECT_TRUE(runFrame());
+    if (lostMs > 0) {
+        fake.active = false;
+        const std::int64_t back = fake.nowNs + lostMs * msNs;
+        while (fake.nowNs + fake.framePeriodNs < back) {
+            EXPECT_TRUE(runFrame());
+            EXPECT_EQ(fake.stepsThisFrame, 0) << "a step while the window was inactive";
+        }
+        fake.active = true;
+    }
+    std::vector<GameState> states;
+    EXPECT_TRUE(runFrame());
+    firstStepsBack = fake.stepsThisFrame;
+    states.push_back(currentState());
+    for (int i = 0; i < 60; ++i) {
+        EXPECT_TRUE(runFrame());
+        states.push_back(currentState());
+    }
+    return states;
+}
+
+// The window away mid-chase: the game stood still, and the frame that has it back runs one
+// step and takes the chase up where it stood, its time included.
+TEST(FocusLost, TheChaseTakesUpWhereItStood) {
+    int stepsUnbroken = 0;
+    const std::vector<GameState> unbroken = chaseWithFocusLost(0, stepsUnbroken);
+    for (const int lostMs : {50, 150, 240}) {
+        int stepsBack = 0;
+        const std::vector<GameState> back = chaseWithFocusLost(lostMs, stepsBack);
+        EXPECT_EQ(stepsBack, 1) << "focus lost for " << lostMs << " ms";
+        ASSERT_EQ(back.size(), unbroken.size());
+        for (std::size_t i = 0; i < back.size(); ++i)
+            EXPECT_EQ(back[i], unbroken[i]) << "frame " << i << " after " << lostMs << " ms away";
+    }
+    EXPECT_EQ(unbroken.back().chase.chasing, 1);
+}
+
+// A key tapped and let go between two frames of a fast display, the first of which runs no
+// step, is still read by the next step.
+TEST_F(FrameStepsTest, ATapIsKeptUntilAStepReadsIt) {
+    useDisplay(144);
+    fake.anyInputResult = 1;
+    runFor(50 * msNs);
+    fake.anyInputResult = 0;
+    click(fieldMin, fieldMin);
+    runFor(100 * msNs);
+    fake.buttons = 0;
+    while (fake.stepsThisFrame == 0) ASSERT_TRUE(runFrame());
+    fake.tappedKeys[platform::keyEscape] = 1;
+    ASSERT_TRUE(runFrame());
+    ASSERT_EQ(fake.stepsThisFrame, 0) << "144 Hz runs a step every 2.4 frames";
+    EXPECT_EQ(screen.state, Playing);
+    while (fake.stepsThisFrame == 0) ASSERT_TRUE(runFrame());
+    EXPECT_EQ(screen.state, QuitConfirm) << "the tap was lost in a frame with no step";
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include "fakePlatform.h"
 #include "game/artwork.h"
 #include "game/chase.h"
-#include "platform/sjis.h"
+#include "platform/target.h"
 
 // The game passes Shift-JIS; tests compare in readable UTF-8.
 inline std::string utf8(const std::string& sjis) {

@@ -1,7 +1,7 @@
 // Linked before the platform library into a benchmark build of the game: this answer takes
 // the place of platform/web/rendererProbe.cpp's, so that game draws through SDL's software
 // renderer whichever one the page ships with.
-#include "platform/rendererProbe.h"
+#include "platform/target.h"
 
 namespace platform {
 

@@ -1,6 +1,7 @@
 // Waiting for events with X11: on the X connection itself, where a signal cuts the wait short.
-#include "platform/eventWait.h"
+#include "platform/target.h"
 
+#include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <poll.h>

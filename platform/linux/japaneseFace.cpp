@@ -1,5 +1,5 @@
 // The Japanese face on POSIX systems, looked up through fontconfig, else the game's own face.
-#include "platform/japaneseFace.h"
+#include "platform/target.h"
 
 #include <SDL.h>
 #include <fontconfig/fontconfig.h>

@@ -1,6 +1,6 @@
 // The legacy title on X11: SDL writes WM_NAME as the title's UTF-8 bytes typed as Latin-1
 // STRING, which window managers reading only WM_NAME show garbled; COMPOUND_TEXT decodes.
-#include "platform/legacyTitle.h"
+#include "platform/target.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>

@@ -1,5 +1,5 @@
 // The OpenGL probe on POSIX systems: a GPU device node, then OpenGL asked in a child process.
-#include "platform/rendererProbe.h"
+#include "platform/target.h"
 
 #include <fcntl.h>
 #include <poll.h>

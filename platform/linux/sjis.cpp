@@ -1,5 +1,5 @@
 // Shift-JIS to UTF-8 through iconv, with one converter kept open for the whole run.
-#include "platform/sjis.h"
+#include "platform/target.h"
 
 #include <iconv.h>
 

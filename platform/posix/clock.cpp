@@ -1,5 +1,5 @@
 // The clock and the sleeps on POSIX systems: CLOCK_MONOTONIC and clock_nanosleep.
-#include "platform/clock.h"
+#include "platform/target.h"
 
 #include <time.h>
 

@@ -1,5 +1,5 @@
 // Requests to end on POSIX systems: SIGINT, SIGTERM and SIGHUP (the terminal closed).
-#include "platform/endRequests.h"
+#include "platform/target.h"
 
 #include <SDL_hints.h>
 #include <signal.h>

@@ -1,5 +1,5 @@
 // Files by name on POSIX systems: opened so that nothing but a regular file is ever read.
-#include "platform/fileRead.h"
+#include "platform/target.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,5 +1,5 @@
 // The clock in a web page: the page's own monotonic time; the browser paces the frames.
-#include "platform/clock.h"
+#include "platform/target.h"
 
 #include <emscripten.h>
 

@@ -1,5 +1,5 @@
 // Requests to end in a web page: none reach the game. Closing the tab ends the page itself.
-#include "platform/endRequests.h"
+#include "platform/target.h"
 
 namespace platform {
 

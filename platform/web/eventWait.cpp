@@ -1,6 +1,6 @@
 // No waiting in a web page: the browser calls each frame, and a frame that stands still
 // runs no step and uploads nothing.
-#include "platform/eventWait.h"
+#include "platform/target.h"
 
 namespace platform {
 

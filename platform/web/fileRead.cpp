@@ -1,6 +1,6 @@
 // Files by name in a web page: the pictures and the face come preloaded into its memory file
 // system, where plain stdio reads them.
-#include "platform/fileRead.h"
+#include "platform/target.h"
 
 #include <sys/stat.h>
 

@@ -1,9 +1,8 @@
 // The Japanese face in a web page: the column's own face, preloaded with the pictures.
-#include "platform/japaneseFace.h"
+#include "platform/target.h"
 
 #include <cstring>
 
-#include "platform/fileRead.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
 // The legacy window title in a web page: there is none; the page's title is the only one, and
 // SDL sets it from the UTF-8 title itself.
-#include "platform/legacyTitle.h"
+#include "platform/target.h"
 
 namespace platform {
 

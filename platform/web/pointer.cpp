@@ -3,7 +3,7 @@
 // window's position is only a centring on the screen, so the desktop's way would be off by
 // it. The page captures the pointer on a press (index.html), so a drag past the canvas's edge
 // still arrives, held at the nearest edge pixel, which the game's clamp takes to the bound.
-#include "platform/pointer.h"
+#include "platform/target.h"
 
 #include <SDL.h>
 

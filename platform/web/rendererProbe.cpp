@@ -1,5 +1,5 @@
 // The renderer in a web page: chosen once, by measurement, not probed.
-#include "platform/rendererProbe.h"
+#include "platform/target.h"
 
 namespace platform {
 

@@ -2,7 +2,7 @@
 // Encoding Standard's, which reads code page 932 as the game's texts are written. The C
 // library's iconv would do too under the name SHIFT_JIS (it has no CP932), but its tables for
 // every legacy Chinese, Japanese and Korean encoding would add 133 KB, gzipped, to the page.
-#include "platform/sjis.h"
+#include "platform/target.h"
 
 #include <emscripten.h>
 

@@ -2,7 +2,7 @@
 // even to the size it has, and setting it wipes the canvas; SDL reports no event when the
 // size stays. A 2D canvas whose context the browser restores is wiped too. Both are watched
 // here, from the page's own events.
-#include "platform/windowPixels.h"
+#include "platform/target.h"
 
 #include <emscripten.h>
 

@@ -1,5 +1,5 @@
 // The clock and the sleeps on Windows: the performance counter and a waitable timer.
-#include "platform/clock.h"
+#include "platform/target.h"
 
 #include <windows.h>
 #include <timeapi.h>

@@ -1,5 +1,5 @@
 // Requests to end on Windows: the user signing off or the machine shutting down.
-#include "platform/endRequests.h"
+#include "platform/target.h"
 
 #include <SDL.h>
 #include <windows.h>

@@ -1,5 +1,7 @@
 // Waiting for events on Windows: SDL's own wait, on the thread's message queue.
-#include "platform/eventWait.h"
+#include "platform/target.h"
+
+#include <SDL.h>
 
 namespace platform {
 

@@ -1,7 +1,7 @@
 // Files by name on Windows: UTF-8 names opened through the wide-character calls, so that the
 // pictures' Japanese names work whatever the system's code page; only regular files are read.
 // A name relative to the working directory that is not there is looked for beside the exe.
-#include "platform/fileRead.h"
+#include "platform/target.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
 // The Japanese face on Windows: Windows' own Japanese faces from its fonts folder, else the
 // face shipped beside the exe.
-#include "platform/japaneseFace.h"
+#include "platform/target.h"
 
 #include <windows.h>
 #include <shlobj.h>

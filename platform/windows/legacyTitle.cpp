@@ -1,5 +1,5 @@
 // Windows keeps one title, in UTF-16, which SDL already sets: there is no legacy one to fix.
-#include "platform/legacyTitle.h"
+#include "platform/target.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
 // The OpenGL probe on Windows: OpenGL asked in a second copy of the game, started for that
 // alone, whose answer is its exit code.
-#include "platform/rendererProbe.h"
+#include "platform/target.h"
 
 #include <SDL_hints.h>
 #include <windows.h>

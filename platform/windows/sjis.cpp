@@ -1,5 +1,5 @@
 // Shift-JIS to UTF-8 through Windows' code page 932 and UTF-16.
-#include "platform/sjis.h"
+#include "platform/target.h"
 
 #include <windows.h>
 

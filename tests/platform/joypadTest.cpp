@@ -36,7 +36,10 @@ protected:
     }
 
     // One frame's events, as processMessages handles them.
-    static void frame() { platform::handlePendingEvents(); }
+    static void frame() {
+        platform::handlePendingEvents();
+        platform::takeInputSnapshot(true);
+    }
     static int anyPad() { return platform::anyInput(platform::inputJoypad); }
 
     // Plugs in a pad; its controls rest until moved. A plain joystick's throttle may rest

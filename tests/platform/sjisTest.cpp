@@ -1,6 +1,6 @@
 // Shift-JIS (code page 932) to UTF-8 as every target converts it: the same table of texts
 // whatever does the converting (iconv, Windows), from tests/platform/sjisCases.h.
-#include "platform/sjis.h"
+#include "platform/target.h"
 
 #include <gtest/gtest.h>
 

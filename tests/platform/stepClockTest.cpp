@@ -171,21 +171,5 @@ TEST(StepClock, LocksOnlyToWholeRatiosOfSixtyHertz) {
     EXPECT_EQ(lockedFrameUnits(0), 0);
 }
 
-TEST(FrameLoop, StandsStillWhileInactiveOrRestingAndThenStartsAfresh) {
-    FrameLoop loop;
-    EXPECT_EQ(frameSteps(loop, true, second), 1);
-    EXPECT_EQ(frameSteps(loop, true, second + stepPeriodNs), 1);
-    EXPECT_FALSE(standsStill(loop, true));
-    EXPECT_TRUE(standsStill(loop, false));
-    EXPECT_EQ(frameSteps(loop, false, second + 2 * stepPeriodNs), 0);
-    loop.resting = true;
-    EXPECT_TRUE(standsStill(loop, true));
-    EXPECT_EQ(frameSteps(loop, true, 2 * second), 0);
-    // The rest ends: one step at once, however long the wait was, and no catching up after.
-    loop.resting = false;
-    EXPECT_EQ(frameSteps(loop, true, 9 * second), 1);
-    EXPECT_EQ(frameSteps(loop, true, 9 * second + stepPeriodNs), 1);
-}
-
 }  // namespace
 }  // namespace platform

@@ -17,7 +17,7 @@
 
 #include "game/hud.h"
 #include "platform/internal.h"
-#include "platform/japaneseFace.h"
+#include "platform/target.h"
 #include "platform/platform.h"
 #include "platform/text.h"
 

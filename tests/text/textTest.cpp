@@ -12,9 +12,8 @@
 
 #include "game/hud.h"
 #include "platform/internal.h"
-#include "platform/japaneseFace.h"
+#include "platform/target.h"
 #include "platform/platform.h"
-#include "platform/sjis.h"
 #include "platform/text.h"
 
 namespace {

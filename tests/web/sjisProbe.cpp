@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/sjis.h"
+#include "platform/target.h"
 
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {

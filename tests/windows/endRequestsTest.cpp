@@ -1,5 +1,5 @@
 // Windows asking the game to end: the session ending reaches the game's hidden window.
-#include "platform/endRequests.h"
+#include "platform/target.h"
 
 #include <windows.h>
 #include <gtest/gtest.h>

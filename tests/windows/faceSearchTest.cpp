@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/japaneseFace.h"
+#include "platform/target.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Files by name on Windows: UTF-8 names reach the file system through the wide-character calls
 // whatever the code page, and nothing but a regular file is read.
-#include "platform/fileRead.h"
+#include "platform/target.h"
 
 #include <windows.h>
 #include <gtest/gtest.h>

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/fileRead.h"
+#include "platform/target.h"
 #include "platform/pngDecode.h"
 
 namespace {
