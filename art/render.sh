@@ -1,5 +1,6 @@
 #!/bin/sh
-# Regenerates the six game pictures in ../Image from the SVG sources beside this script.
+# Regenerates the six game pictures in ../Image from the SVG sources beside this script, and in ../Image/touch
+# the menu and quit pictures as the web page shows them on a touch screen.
 # Needs rsvg-convert (librsvg2-bin), ImageMagick's convert and the IPA Gothic fonts (fonts-ipafont-gothic).
 set -eu
 
@@ -7,7 +8,7 @@ artDir=$(cd "$(dirname "$0")" && pwd)
 imageDir=$artDir/../Image
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$imageDir"
+mkdir -p "$imageDir/touch"
 
 for tool in rsvg-convert convert fc-list; do
     command -v "$tool" >/dev/null 2>&1 || { echo "render.sh: $tool is missing" >&2; exit 1; }
@@ -38,5 +39,7 @@ opaque field.svg 背景470.png
 opaque backdrop.svg 背景フル.png
 opaque menu.svg メニュー画面.png
 opaque quit.svg 終了画面.png
+opaque menu-touch.svg touch/メニュー画面.png
+opaque quit-touch.svg touch/終了画面.png
 
-ls -l "$imageDir"
+ls -l "$imageDir" "$imageDir/touch"

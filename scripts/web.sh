@@ -100,7 +100,7 @@ case $mode in
     build)
         echo "Built $build/site/ and $build/milfeda-web.zip" ;;
     build-tests)
-        echo "Built $build/site/, $build/test-site/ and $build/milfeda-web.zip" ;;
+        echo "Built $build/site/, $build/test-site/ and $build/milfeda-web.zip" ;;&
     test|build-tests|bench|screenshots)
         # puppeteer-core alone, at the version the lock file pins; it drives Debian's Chromium
         # and Firefox ESR and downloads no browser of its own.

@@ -8,7 +8,8 @@
         compressible file its gzip -9 copy (NAME.gz) and, when the brotli tool is there, its
         brotli copy (NAME.br)
     python3 platform/web/site.py zip SITE_DIR ZIP_FILE
-        packs the site's files, index.html at the root, without the compressed copies
+        packs the site's files, index.html at the root, without the compressed copies, and
+        readme.txt for the portals (platform/web/portal.txt: the frame's size to declare)
 """
 import gzip
 import hashlib
@@ -23,6 +24,7 @@ import sys
 import zipfile
 
 worker = "sw.js"
+portalReadme = os.path.join(os.path.dirname(os.path.abspath(__file__)), "portal.txt")
 manifest = "milfeda.webmanifest"
 compressedSuffixes = (".gz", ".br")
 # Already compressed: a second compression only costs.
@@ -200,16 +202,17 @@ def compress(site):
 
 
 def noteSizes(site):
-    # The page shows the share of its program and data loaded, counting the bytes as they are
-    # decoded; the length of a compressed transfer says nothing of them, so the page is told
-    # the files' own sizes.
+    # The page shows the share of its script, program and data loaded, counting the bytes as
+    # they are decoded; the length of a compressed transfer says nothing of them, so the page
+    # is told the files' own sizes.
     page = os.path.join(site, "index.html")
     if not os.path.isfile(page):
         return
     with open(page, encoding="utf-8") as f:
         text = f.read()
     noted = text
-    for attribute, name in (("data-wasm-bytes", "milfeda.wasm"), ("data-data-bytes", "milfeda.data")):
+    for attribute, name in (("data-js-bytes", "milfeda.js"), ("data-wasm-bytes", "milfeda.wasm"),
+                            ("data-data-bytes", "milfeda.data")):
         file = os.path.join(site, name)
         if os.path.isfile(file):
             noted = re.sub(attribute + r'="\d*"', f'{attribute}="{os.path.getsize(file)}"', noted, count=1)
@@ -235,9 +238,13 @@ def pack(site, out):
         sys.exit(f"{site} has no index.html")
     if os.path.exists(out):
         os.remove(out)
+    with open(portalReadme, encoding="utf-8") as f:
+        readme = f.read()
     with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED, compresslevel=9) as archive:
         for name in files:
             archive.write(os.path.join(site, name), name)
+        # As Notepad on any Windows reads it: a byte-order mark and CRLF line ends.
+        archive.writestr("readme.txt", "\ufeff" + readme.replace("\n", "\r\n"))
     print(f"Wrote {out}")
 
 

@@ -3,13 +3,15 @@
 // the browser, and only what a player sees read back (canvas pixels, page text, the title).
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
+import { join } from "node:path";
 
 import { launchChromium, serveSite, startXvfb } from "./browser.js";
+import { faultyHost } from "./faultyHost.js";
 import * as p from "./testPictures.js";
 import * as s from "./scene.js";
 import { Session, inSession, letFramesPass, patience, startPlaying } from "./session.js";
 import { playChecks, testSite as site } from "./playChecks.js";
-import { Frame, decodePng } from "./frames.js";
+import { Frame, decodePng, readFrame } from "./frames.js";
 import { frameRate, probeCounts, walkSpeed } from "./pacing.js";
 
 let server;
@@ -80,6 +82,103 @@ describe("the page around the game", () => {
         if (s.message !== "") assert.equal(s.help, "hidden", "the help line showed before the game could take input");
       }
       assert.deepEqual(problems, []);
+    } finally {
+      await page.close();
+    }
+  });
+});
+
+// A download that fails ends the loading for good, saying which file failed and how, and the
+// page's button tries again. Only faults of loading count: the page itself throws nothing.
+describe("loading that fails", () => {
+  let host;
+  before(async () => { host = await faultyHost(server.url); });
+  after(async () => { await host?.close(); });
+
+  // Opens the page through the host with fault set; returns the page and its uncaught errors.
+  const openFailing = async (fault) => {
+    host.fault = fault;
+    const page = await browser.newPage();
+    const thrown = [];
+    page.on("pageerror", (error) => thrown.push(error.message));
+    await page.setViewport({ width: 800, height: 700 });
+    await page.goto(host.url, { waitUntil: "domcontentloaded" });
+    return { page, thrown };
+  };
+  const seen = (page) => page.evaluate(() => ({
+    text: document.getElementById("messageText").textContent,
+    note: document.getElementById("messageNote").hidden ? "" : document.getElementById("messageNote").textContent,
+    again: document.getElementById("again").hidden ? "" : document.getElementById("again").textContent,
+    help: getComputedStyle(document.getElementById("help")).visibility,
+  }));
+  // The message, which must stay as it is with no game under it while the rest of the page
+  // has every chance to go on; then the file is back, and the button brings the game.
+  const failsThenRetries = async ({ page, thrown }, file, how, timeout = patience) => {
+    await page.waitForFunction(() => document.getElementById("messageText").textContent.includes("読み込めませんでした"),
+      { timeout });
+    const failed = await seen(page);
+    assert.match(failed.text, new RegExp(`（${file.replace(".", "\\.")}）を読み込めませんでした`));
+    assert.match(failed.note, how);
+    assert.equal(failed.again, "もう一度読み込む");
+    await new Promise((done) => setTimeout(done, 2000));
+    assert.deepEqual(await seen(page), failed, "the message changed");
+    assert.equal(failed.help, "hidden", "the help showed for a game that never started");
+    const frame = await readFrame(page);
+    assert.ok(!s.showsMenu(frame) && !s.showsField(frame), "the game runs under the message");
+    assert.deepEqual(thrown, [], "the page threw");
+
+    host.fault = null;
+    await Promise.all([page.waitForNavigation({ waitUntil: "load" }), page.click("#again")]);
+    await page.waitForFunction(() => getComputedStyle(document.getElementById("help")).visibility === "visible",
+      { timeout: patience });
+    assert.ok(s.showsMenu(await readFrame(page)), "no menu once the file was back");
+    assert.deepEqual(thrown, [], "the page threw");
+  };
+
+  const files = ["milfeda.wasm", "milfeda.data", "milfeda.js"];
+  const faults = [
+    { how: 404, says: /404/ },
+    { how: "dropped", says: /切れました/ },
+  ];
+  for (const file of files) {
+    for (const { how, says } of faults) {
+      test(`${file} ${typeof how === "number" ? `answered with ${how}` : how}: the page says so until it is tried again`, async () => {
+        const failing = await openFailing({ file, how });
+        try {
+          await failsThenRetries(failing, file, says);
+        } finally {
+          await failing.page.close();
+        }
+      });
+    }
+  }
+
+  test("a download that stalls ends the loading after 15 s without a byte", async () => {
+    const failing = await openFailing({ file: "milfeda.data", how: "stalled" });
+    try {
+      const start = Date.now();
+      await failsThenRetries(failing, "milfeda.data", /15 秒/, 15000 + patience);
+      assert.ok(Date.now() - start >= 15000, "the page gave up before the time limit");
+    } finally {
+      await failing.page.close();
+    }
+  });
+
+  test("opened from a file, the page says it must be served, and how", async () => {
+    const page = await browser.newPage();
+    const thrown = [];
+    page.on("pageerror", (error) => thrown.push(error.message));
+    try {
+      await page.goto(`file://${join(site, "index.html")}`, { waitUntil: "load" });
+      await page.waitForFunction(() => !document.getElementById("messageText").textContent.startsWith("読み込み中"),
+        { timeout: patience });
+      const said = await seen(page);
+      assert.match(said.text, /ファイルから開かれた/);
+      assert.match(said.note, /ウェブサーバーから開いてください/);
+      assert.match(said.note, /bash scripts\/web\.sh/);
+      assert.match(said.note, /http:\/\/127\.0\.0\.1:8000\//);
+      assert.equal(said.again, "", "a button that would only fail again");
+      assert.deepEqual(thrown, []);
     } finally {
       await page.close();
     }
@@ -167,6 +266,77 @@ describe("in a frame of another page", () => {
   });
 });
 
+// Portals show a game in a frame of the size it declares. Where the frame is about the game's
+// size, the picture takes all of it at a whole scale and the help folds into a corner button.
+describe("in a portal's frame", () => {
+  const frames = [
+    { width: 640, height: 480, scale: 1, folded: true },
+    { width: 800, height: 600, scale: 1, folded: false },
+    { width: 1280, height: 960, scale: 2, folded: true },
+  ];
+  for (const { width, height, scale, folded } of frames) {
+    test(`in a ${width}x${height} frame the picture shows at exactly ${scale}x, sharp${folded ? ", filling it" : ""}`, async () => {
+      const page = await browser.newPage();
+      const problems = [];
+      page.on("pageerror", (error) => problems.push(`page error: ${error.message}`));
+      try {
+        await page.setViewport({ width: 1400, height: 1100 });
+        await page.setContent(`<iframe src="${server.url}" width="${width}" height="${height}" style="border: 0; display: block"></iframe>`);
+        const frame = await (await page.waitForSelector("iframe")).contentFrame();
+        await frame.waitForFunction(() => getComputedStyle(document.getElementById("help")).visibility === "visible", { timeout: patience });
+        const outer = await page.$eval("iframe", (e) => e.getBoundingClientRect().toJSON());
+        const inner = await frame.$eval("#canvas", (e) => e.getBoundingClientRect().toJSON());
+        assert.deepEqual([inner.width, inner.height], [640 * scale, 480 * scale], "the canvas's size");
+        const shown = (selector) => frame.evaluate((selector) => {
+          const e = document.querySelector(selector);
+          return e !== null && getComputedStyle(e).display !== "none" && e.getBoundingClientRect().width > 0;
+        }, selector);
+        assert.equal(await shown("#help"), !folded, "the help line");
+        assert.equal(await shown("#helpButton"), folded, "the corner button");
+        if (folded) assert.deepEqual([inner.left, inner.top], [0, 0], "the picture does not fill the frame");
+
+        // Every device pixel of the canvas as the host shows it (one a page pixel here) is
+        // that of its game pixel: a whole scale, unsmoothed. Only the corner button covers it.
+        const button = folded ? await frame.$eval("#helpButton", (e) => e.getBoundingClientRect().toJSON()) : null;
+        const covered = (x, y) => button !== null && x >= button.left - inner.left - 1 && x < button.right - inner.left + 1 &&
+          y >= button.top - inner.top - 1 && y < button.bottom - inner.top + 1;
+        const expected = s.screenOver(p.menuColour);
+        const misses = async () => {
+          const png = await page.screenshot({ clip: { x: outer.left + inner.left, y: outer.top + inner.top, width: inner.width, height: inner.height } });
+          const { width: across, channels, rows } = decodePng(Buffer.from(png));
+          let count = 0, first = "";
+          for (let y = 0; y < inner.height; ++y) {
+            for (let x = 0; x < inner.width; ++x) {
+              if (covered(x, y)) continue;
+              const want = expected(Math.floor(x / scale), Math.floor(y / scale));
+              const i = (y * across + x) * channels;
+              const got = [rows[i], rows[i + 1], rows[i + 2]];
+              if (got.every((c, k) => c === want[k])) continue;
+              if (count++ === 0) first = `device pixel (${x},${y}) is ${got}, expected ${want}`;
+            }
+          }
+          return count === 0 ? "" : `${count} device pixels differ; first: ${first}`;
+        };
+        let differ = await misses();
+        for (const end = Date.now() + patience; differ !== "" && Date.now() < end; differ = await misses()) await letFramesPass();
+        assert.equal(differ, "");
+
+        if (folded) {
+          // The folded help opens over the picture, with its link, and closes on a press beside it.
+          await frame.click("#helpButton");
+          assert.equal(await shown("#help"), true, "the corner button did not open the help");
+          assert.equal(await frame.$eval("#help a", (a) => a.textContent), "ライセンス");
+          await page.mouse.click(outer.left + 8, outer.top + 8);
+          assert.equal(await shown("#help"), false, "a press beside the open help did not close it");
+        }
+        assert.deepEqual(problems, []);
+      } finally {
+        await page.close();
+      }
+    });
+  }
+});
+
 describe("on a phone", () => {
   // At a phone's scale the canvas is smoothed: its screens are told apart by their middles.
   const showing = (colour) => (f) => f.at(240, 240).every((c, i) => Math.abs(c - colour[i]) <= 2);
@@ -181,7 +351,8 @@ describe("on a phone", () => {
   test("the help speaks of taps; full screen fits the canvas; the quit button asks, and asked again ends the game", async () => {
     await withSession({ touch: true, viewport: { width: 390, height: 844, isMobile: true } }, async (session) => {
       const { page } = session;
-      assert.ok(await session.waitForFrame(showing(p.menuColour)), "the menu never showed");
+      // The menu and quit pictures worded for taps.
+      assert.ok(await session.waitForFrame(showing(p.touchMenuColour)), "the touch screen's menu never showed");
       const help = await page.$eval("#helpText", (e) => e.textContent);
       assert.match(help, /タップ/);
       assert.doesNotMatch(help, /Esc|クリック/);
@@ -204,12 +375,70 @@ describe("on a phone", () => {
       assert.ok(await session.waitForFrame(showing(p.fieldColour)), "a tap did not start play");
       await letFramesPass();
       await tapOn(session, "#quitButton");
-      assert.ok(await session.waitForFrame(showing(p.quitColour)), "the quit button did not ask");
+      assert.ok(await session.waitForFrame(showing(p.touchQuitColour)), "the quit button did not ask");
       await letFramesPass();
       await tapOn(session, "#quitButton");
       await page.waitForFunction(() => document.body.innerText.includes("ゲームは終わりました"), { timeout: patience });
+      // With the game over, its buttons go, and the full screen they gave.
+      assert.deepEqual(await page.evaluate(() => ["quitButton", "fullButton"].map((id) => document.getElementById(id).hidden)),
+        [true, true], "a button of the game stayed after it ended");
+      await page.waitForFunction(() => document.fullscreenElement === null, { timeout: patience });
     });
   });
+
+  // Where the help line wraps, it breaks between phrases, never inside one, a button or the link.
+  const rooms = [
+    { width: 320, height: 568, touch: true },
+    { width: 360, height: 640, touch: true },
+    { width: 390, height: 844, touch: true },
+    { width: 844, height: 390, touch: true, full: true },
+    { width: 480, height: 700, touch: false },
+    { width: 1366, height: 768, touch: false, full: true },
+  ];
+  for (const { width, height, touch, full } of rooms) {
+    const where = `${width}x${height}${touch ? " by touch" : ""}${full ? " in full screen" : ""}`;
+    test(`at ${where} the help line breaks between phrases only`, async () => {
+      await withSession({ touch, viewport: { width, height, isMobile: touch } }, async (session) => {
+        const { page } = session;
+        await page.waitForFunction(() => getComputedStyle(document.getElementById("help")).visibility === "visible", { timeout: patience });
+        if (full) {
+          if (touch) await tapOn(session, "#fullButton");
+          else await page.click("#fullButton");
+          await page.waitForFunction(() => document.fullscreenElement !== null, { timeout: patience });
+        }
+        const lines = await page.evaluate(() => {
+          const linesOf = (element) => {
+            const range = document.createRange();
+            range.selectNodeContents(element);
+            return new Set([...range.getClientRects()].map((r) => Math.round(r.top))).size;
+          };
+          const pieces = [...document.querySelectorAll("#help .phrase, #help button:not([hidden]), #help a")];
+          // And the words a break would spoil, wherever they are in the help's text.
+          const words = [];
+          const walker = document.createTreeWalker(document.getElementById("help"), NodeFilter.SHOW_TEXT);
+          for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+            for (const word of ["「やめる」", "Escキー", "ライセンス", "全画面"]) {
+              const at = node.textContent.indexOf(word);
+              if (at < 0) continue;
+              const range = document.createRange();
+              range.setStart(node, at);
+              range.setEnd(node, at + word.length);
+              words.push([word, new Set([...range.getClientRects()].map((r) => Math.round(r.top))).size]);
+            }
+          }
+          return {
+            help: linesOf(document.getElementById("help")),
+            pieces: pieces.map((e) => [e.textContent, linesOf(e)]).concat(words),
+          };
+        });
+        assert.ok(lines.pieces.some(([text]) => text === "ライセンス"), `no licence link: ${JSON.stringify(lines)}`);
+        assert.ok(lines.pieces.some(([text]) => text === (touch ? "「やめる」" : "Escキー")), `no word of quitting: ${JSON.stringify(lines)}`);
+        assert.deepEqual(lines.pieces.filter(([, count]) => count !== 1), [], `pieces broken at ${where}`);
+        // The narrowest phone wraps the line at all, or this would show nothing.
+        if (width === 320) assert.ok(lines.help >= 2, `the help takes ${lines.help} lines at ${where}`);
+      });
+    });
+  }
 
   test("with a mouse and keys there is no quit button", async () => {
     await withSession({}, async (session) => {
@@ -230,6 +459,11 @@ describe("sharpness", () => {
     { width: 1000, height: 800, ratio: 1.5, canvas: 1280 / 1.5, sharp: true },
     { width: 1366, height: 768, ratio: 1, canvas: [900, 990], sharp: false },
     { width: 390, height: 844, ratio: 3, canvas: 390, sharp: false },
+    // About the game's size: the help line folds away, for a whole scale.
+    { width: 640, height: 480, ratio: 1, canvas: 640, sharp: true },
+    { width: 800, height: 600, ratio: 1, canvas: 640, sharp: true },
+    { width: 1280, height: 960, ratio: 1, canvas: 1280, sharp: true },
+    { width: 640, height: 480, ratio: 2, canvas: 640, sharp: true },
   ];
   test("the canvas takes a whole number of device pixels a game pixel where that fits well", async () => {
     await withSession({}, async (session) => {

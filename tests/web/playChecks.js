@@ -176,7 +176,10 @@ export function playChecks(engine, launch, lacks = {}) {
 
       test("a tap starts play, and a tap or a held finger places the rice ball", { skip: lacks.touch ?? false }, async () => {
         await withSession({ touch: true }, async (session) => {
-          assert.ok(await session.waitForFrame(s.showsMenu), "the menu never showed");
+          // Where the browser takes the device for a touch screen, the menu is the one worded
+          // for taps.
+          const coarse = await session.page.evaluate(() => window.matchMedia("(pointer: coarse)").matches);
+          assert.ok(await session.waitForFrame(coarse ? s.showsTouchMenu : s.showsMenu), "the menu never showed");
           const tap = async (x, y) => {
             const point = await session.pagePoint(x, y);
             await session.page.touchscreen.tap(point.x, point.y);

@@ -57,6 +57,9 @@ function showsScreen(f, colour) {
 }
 export const showsMenu = (f) => showsScreen(f, p.menuColour);
 export const showsQuit = (f) => showsScreen(f, p.quitColour);
+// The menu and quit pictures worded for taps, which the page shows on a touch screen.
+export const showsTouchMenu = (f) => showsScreen(f, p.touchMenuColour);
+export const showsTouchQuit = (f) => showsScreen(f, p.touchQuitColour);
 // The field's top-right corner: no rice ball or character in these tests goes there.
 export const showsField = (f) => same(f.at(470, 10), p.fieldColour) && same(f.at(2, 2), p.backdropColour);
 

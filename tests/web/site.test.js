@@ -156,6 +156,8 @@ describe("licences and icons", () => {
   test("the licence page and the plain text both read right, from the page's link", async () => {
     await withSession(async (session) => {
       const { page } = session;
+      // Left once the game has loaded: a page left while it loads stops its downloads.
+      assert.ok(await session.waitForFrame(s.showsMenu), "the menu never showed");
       await Promise.all([page.waitForNavigation({ waitUntil: "load" }), page.click("#help a")]);
       assert.match(page.url(), /licences\.html$/);
       assert.equal(await page.evaluate(() => document.characterSet), "UTF-8");
@@ -176,6 +178,8 @@ describe("licences and icons", () => {
       const icons = new Set();
       for (const address of ["", "licences.html"]) {
         await page.goto(new URL(address, server.url).href, { waitUntil: "load" });
+        // Left once the game has loaded: a page left while it loads stops its downloads.
+        if (address === "") assert.ok(await session.waitForFrame(s.showsMenu), "the menu never showed");
         const linked = await page.$$eval('link[rel~="icon"], link[rel="apple-touch-icon"]', (links) => links.map((l) => l.href));
         assert.ok(linked.length > 0, `${address || "index.html"} names no icon`);
         for (const icon of linked) icons.add(icon);
@@ -293,6 +297,14 @@ describe("the portals' zip", () => {
       assert.ok(names.includes(name), `the zip has no ${name} at its root`);
     }
     assert.ok(!names.some((name) => /\.(gz|br)$/.test(name)), "the zip holds compressed copies");
+    // Its readme tells a portal what frame to declare, as Notepad reads it.
+    const readme = execFileSync(python, ["-c",
+      "import sys, zipfile; sys.stdout.buffer.write(zipfile.ZipFile(sys.argv[1]).read('readme.txt'))", zip]);
+    assert.ok(readme.subarray(0, 3).equals(Buffer.from([0xef, 0xbb, 0xbf])), "the readme has no byte-order mark");
+    const text = readme.toString("utf8");
+    assert.ok(!/[^\r]\n/.test(text), "the readme has bare LF line ends");
+    assert.match(text, /640x480/);
+    assert.match(text, /1280x960/);
     // Played from what the zip holds alone: every request the page makes is for a file in it.
     const unpacked = mkdtempSync(join(tmpdir(), "milfeda-zip-"));
     execFileSync(python, ["-m", "zipfile", "-e", zip, unpacked]);

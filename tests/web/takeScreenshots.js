@@ -1,12 +1,13 @@
 // Screenshots of the web page for the documents: the menu, play, the quit question and the
 // end of the game, with the real pictures, as a player sees the page; the page loading on a
-// slow connection, the pause sign, a phone; and a corner of play at the scales the page
-// chooses between.
+// slow connection, the pause sign, a phone, a portal's 640x480 frame, a download that failed;
+// and a corner of play at the scales the page chooses between.
 //
 //   node tests/web/takeScreenshots.js SITE_DIR OUT_DIR   writes OUT_DIR/screenshot-web-*.png
 import { join } from "node:path";
 
 import { launchChromium, serveSite } from "./browser.js";
+import { faultyHost } from "./faultyHost.js";
 import { Session, letFramesPass, patience } from "./session.js";
 
 const [site, out] = process.argv.slice(2);
@@ -108,6 +109,35 @@ try {
   await sleep(1000);
   await phone.page.screenshot({ path: join(out, "screenshot-web-phone.png") });
   await phone.close();
+
+  // In a portal's frame of the game's size, in play: the help folded into the corner button.
+  const portal = await browser.newPage();
+  await portal.setViewport({ width: 640, height: 480 });
+  await portal.setContent(`<style>body { margin: 0 }</style><iframe src="${server.url}" width="640" height="480" style="border: 0; display: block"></iframe>`);
+  const frame = await (await portal.waitForSelector("iframe")).contentFrame();
+  await frame.waitForFunction(() => document.body.classList.contains("started"), { timeout: patience });
+  await sleep(1000);
+  await portal.mouse.click(200, 200);
+  await sleep(300);
+  await portal.mouse.click(120, 110);
+  await sleep(1500);
+  await portal.screenshot({ path: join(out, "screenshot-web-frame.png") });
+  await portal.close();
+
+  // The program's download cut off halfway.
+  const host = await faultyHost(server.url);
+  try {
+    host.fault = { file: "milfeda.wasm", how: "dropped" };
+    const failing = await browser.newPage();
+    await failing.setViewport({ width: 1000, height: 700 });
+    await failing.goto(host.url, { waitUntil: "domcontentloaded" });
+    await failing.waitForFunction(() => document.getElementById("messageText").textContent.includes("読み込めませんでした"),
+      { timeout: patience });
+    await failing.screenshot({ path: join(out, "screenshot-web-failed.png") });
+    await failing.close();
+  } finally {
+    await host.close();
+  }
 } finally {
   await browser.close();
   await server.close();

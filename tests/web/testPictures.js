@@ -1,7 +1,8 @@
 // The end-to-end tests' flat-colour pictures (the same as tests/e2e/testPictures.cpp paints),
 // for exact pixel checks in the browser, and the colours the checks expect.
 //
-//   node tests/web/testPictures.js DIR   writes DIR/Image/*.png under the names the game loads
+//   node tests/web/testPictures.js DIR   writes DIR/Image/*.png under the names the game loads,
+//                                        and the touch screen's menu and quit in DIR/Image/touch/
 import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { deflateSync } from "node:zlib";
@@ -13,6 +14,9 @@ export const characterColour = [210, 50, 50];
 export const riceBallColour = [250, 170, 20];
 export const menuColour = [130, 60, 170];
 export const quitColour = [40, 150, 160];
+// The menu and quit pictures the page shows on a touch screen.
+export const touchMenuColour = [190, 120, 40];
+export const touchQuitColour = [110, 110, 210];
 // Painted into fully transparent pixels: if it is ever seen, alpha was ignored.
 export const hiddenColour = [255, 0, 255];
 
@@ -117,16 +121,22 @@ export function pictureFilePaths() {
   return [...header.matchAll(/"(Image\/[^"\\]+\.png)"/g)].map((match) => match[1]);
 }
 
+// The touch variant of a picture's path: the same name in a touch/ folder beside it.
+export const touchPath = (path) => path.replace(/[^/]+$/, (name) => `touch/${name}`);
+
 export function writeTestPictures(dir) {
   const paths = pictureFilePaths();
   if (paths.length !== painters.length) {
     throw new Error(`the game loads ${paths.length} pictures, the tests paint ${painters.length}`);
   }
-  mkdirSync(join(dir, "Image"), { recursive: true });
+  mkdirSync(join(dir, "Image", "touch"), { recursive: true });
   paths.forEach((path, i) => {
     const [width, height, at] = painters[i];
     writeFileSync(join(dir, path), encodePng(width, height, at));
   });
+  const [, , , , menu, quit] = paths;
+  writeFileSync(join(dir, touchPath(menu)), encodePng(470, 470, screenPicture(touchMenuColour)));
+  writeFileSync(join(dir, touchPath(quit)), encodePng(470, 470, screenPicture(touchQuitColour)));
 }
 
 if (import.meta.url === pathToFileURL(process.argv[1]).href) {
