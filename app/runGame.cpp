@@ -6,9 +6,6 @@
 #include "game/artwork.h"
 #include "platform/platform.h"
 
-// Owned here: startGame loads and sets it; the screens and the chase only draw with it.
-Artwork artwork;
-
 namespace {
 
 constexpr int windowWidth = 640;

@@ -14,7 +14,7 @@ struct ImageSet {
     platform::GraphicHandle quitImage = platform::noPicture;
 };
 
-// Loaded and set by startGame, read-only afterwards.
+// Defined in game/artwork.cpp; loaded and set by startGame, read-only afterwards.
 struct Artwork {
     ImageSet images;
     platform::Colour textColour = 0;

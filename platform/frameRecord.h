@@ -15,6 +15,17 @@ struct Area {
     int height;
 };
 
+// A line of text's room, for a face whose lines are lineHeight high: a quarter of a line above and
+// below it for the few glyphs reaching past, and the width of the widest line the window can
+// show. The text drawing paints within it, and a frame's record takes it as all the line may
+// cover.
+constexpr int textLineWidthMax = 640;
+constexpr int textLineMargin(int lineHeight) { return lineHeight / 4; }
+constexpr int textLineRoom(int lineHeight) { return lineHeight + 2 * textLineMargin(lineHeight); }
+constexpr Area textLineArea(int x, int y, int lineHeight) {
+    return Area{x, y - textLineMargin(lineHeight), textLineWidthMax, textLineRoom(lineHeight)};
+}
+
 // A frame of the game draws about fifteen things; the rice ball drawn once per step is one
 // entry however many steps, as repeats of the same draw share one.
 constexpr int maxDraws = 64;

@@ -53,7 +53,8 @@ bool fileExists(const char* path);
 // Reads the regular file at path into bytes, replacing what they held. False, before reading
 // anything, for a missing file, anything but a regular file (a directory, a pipe, a device:
 // none of them may block the game), an empty file or one larger than maxBytes. A file that
-// shrinks while it is read gives the bytes that were there.
+// shrinks while it is read gives the bytes that were there. Which file stands behind a name is
+// the target's choice (another folder where the working directory has none, a variant).
 bool readFileBytes(const char* path, std::size_t maxBytes, std::vector<unsigned char>& bytes);
 
 // --- Text ----------------------------------------------------------------------------------

@@ -32,7 +32,7 @@ constexpr int glyphCapacity = 128;
 // One slot per place text is drawn; the column uses ten, so sixteen never evict in play.
 constexpr int slotCount = 16;
 // Nothing wider than the window can show.
-constexpr int lineWidthMax = 640;
+constexpr int lineWidthMax = textLineWidthMax;
 
 struct Glyph {
     Uint32 codepoint;
@@ -341,8 +341,8 @@ bool textOpenFace(SDL_Renderer* renderer, const char* path, int faceIndex) {
     text.renderer = renderer;
     text.ascent = TTF_FontAscent(text.font);
     text.lineHeight = TTF_FontHeight(text.font);
-    text.margin = text.lineHeight / 4;
-    text.lineRoom = text.lineHeight + 2 * text.margin;
+    text.margin = textLineMargin(text.lineHeight);
+    text.lineRoom = textLineRoom(text.lineHeight);
     return true;
 }
 
@@ -394,7 +394,7 @@ Area textArea(int x, int y) {
     if (!text.font) return Area{x, y, 0, 0};
     // The ink never reaches left of x (a line reaching back is moved right) nor past the
     // texture's rows and width.
-    return Area{x, y - text.margin, lineWidthMax, text.lineRoom};
+    return textLineArea(x, y, text.lineHeight);
 }
 
 int drawFormattedText(int x, int y, Colour colour, const char* sjisFormat, ...) {

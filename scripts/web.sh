@@ -51,17 +51,12 @@ if [[ "$(cat "$build/libraries" 2>/dev/null)" != "$prefix" ]]; then
     rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"
     echo "$prefix" > "$build/libraries"
 fi
-# The face: Noto Sans Mono CJK JP (SIL Open Font License) cut down to the characters of the
-# game's texts, renamed, by the script the other builds cut the game's own face with.
-mkdir -p "$build/font"
-/usr/bin/python3 packaging/subsetFont.py /usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc \
-    "Noto Sans Mono CJK JP" "$build/font/column.otf" game app
 
 onIf() { [[ " $* " == *" $mode "* ]] && echo ON || echo OFF; }
 # The libraries' pkg-config files, and never the machine's own.
 PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig PKG_CONFIG_PATH="" emcmake cmake -S . -B "$build" -G "Unix Makefiles" \
     -DCMAKE_BUILD_TYPE=MinSizeRel -DMILFEDA_TARGET=web -DMILFEDA_TESTS=OFF -DMILFEDA_BENCH=OFF \
-    -DMILFEDA_WEB_FONT="$PWD/$build/font/column.otf" -DMILFEDA_WEB_TESTS="$(onIf test build-tests bench)" -DMILFEDA_WEB_BENCH="$(onIf bench)" >/dev/null
+    -DMILFEDA_WEB_TESTS="$(onIf test build-tests bench)" -DMILFEDA_WEB_BENCH="$(onIf bench)" >/dev/null
 cmake --build "$build" -j2
 
 # What ships besides the program: the licences of everything in it, the face's included.

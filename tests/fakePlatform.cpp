@@ -134,7 +134,7 @@ int drawPicture(int x, int y, GraphicHandle handle, int useAlpha) {
 
 int drawText(int x, int y, const char* sjisText, Colour colour, Colour) {
     fake.texts.push_back({x, y, sjisText, colour});
-    recordText(fake.drawn, x, y, sjisText, colour, Area{x, y - fakeTextMargin, fake.width, fakeTextRows});
+    recordText(fake.drawn, x, y, sjisText, colour, textLineArea(x, y, fakeLineHeight));
     return 0;
 }
 int drawFormattedText(int x, int y, Colour colour, const char* sjisFormat, ...) {

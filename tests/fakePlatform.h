@@ -91,7 +91,6 @@ void resetFake();
 
 // Handles the fake gives the six pictures, in load order, when they load.
 constexpr platform::GraphicHandle firstFakeHandle = 100;
-// All a text line at (x, y) may cover, as the real text drawing reports it: from x to the
-// window's right edge, the line's rows with a margin above and below.
-constexpr int fakeTextMargin = 4;
-constexpr int fakeTextRows = 24;
+// The fake's face has lines this high; what a line covers is the platform's own rule for it
+// (textLineArea).
+constexpr int fakeLineHeight = 16;

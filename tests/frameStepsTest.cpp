@@ -47,12 +47,36 @@ TEST_P(DisplayRate, LevelOneWalksSixtyPixelsASecond) {
     const double startX = chase.charX;
     const double startY = chase.charY;
     const int stepsBefore = fake.steps;
-    runFor(5000 * msNs);
+    // Only stepped frames are presented, and a frame of one step that draws the character on
+    // another pixel than the last is. (It is drawn where it stood before its step.)
+    int steppedFrames = 0;
+    int presentedFrames = 0;
+    int lastDrawnX = -1;
+    int lastDrawnY = -1;
+    for (const std::int64_t until = fake.nowNs + 5000 * msNs; fake.nowNs < until;) {
+        const int presentsBefore = fake.presents;
+        const int pixelX = static_cast<int>(chase.charX);
+        const int pixelY = static_cast<int>(chase.charY);
+        ASSERT_TRUE(runFrame());
+        const bool presented = fake.presents > presentsBefore;
+        steppedFrames += fake.stepsThisFrame > 0;
+        presentedFrames += presented;
+        if (fake.stepsThisFrame == 0) {
+            EXPECT_FALSE(presented) << "a frame with no step at " << fake.nowNs / msNs << " ms";
+        } else if (fake.stepsThisFrame == 1) {
+            if (pixelX != lastDrawnX || pixelY != lastDrawnY) {
+                EXPECT_TRUE(presented) << "the character moved at " << fake.nowNs / msNs << " ms";
+            }
+            lastDrawnX = pixelX;
+            lastDrawnY = pixelY;
+        } else {
+            lastDrawnX = -1;  // drawn after a step this test does not see
+        }
+    }
     ASSERT_EQ(chase.chasing, 1);
     EXPECT_NEAR(walked(startX, startY), 300, 6) << GetParam() << " Hz";
     EXPECT_NEAR(fake.steps - stepsBefore, 300, 6);
-    // Only stepped frames are presented, and each shows its last step.
-    EXPECT_LE(fake.presents, fake.flips);
+    EXPECT_GT(presentedFrames * 2, steppedFrames) << "the walk shows in most stepped frames";
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, DisplayRate, ::testing::Values(30.0, 50.0, 60.0, 144.0, 240.0),

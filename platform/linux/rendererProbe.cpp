@@ -1,4 +1,5 @@
-// The OpenGL probe on POSIX systems: a GPU device node, then OpenGL asked in a child process.
+// The OpenGL probe on Linux: a GPU device node (DRM's, or NVIDIA's own), then OpenGL asked in a
+// child process.
 #include "platform/target.h"
 
 #include <fcntl.h>
@@ -19,7 +20,10 @@ namespace {
 // connection. Any doubt (no answer within the time limit, a crash) means software.
 bool askOpenGlInChild() {
     int answerPipe[2];
-    if (pipe2(answerPipe, O_CLOEXEC) != 0) return false;
+    if (pipe(answerPipe) != 0) return false;
+    // Not inherited by anything the game starts later.
+    fcntl(answerPipe[0], F_SETFD, FD_CLOEXEC);
+    fcntl(answerPipe[1], F_SETFD, FD_CLOEXEC);
     const pid_t child = fork();
     if (child < 0) {
         close(answerPipe[0]);

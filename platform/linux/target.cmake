@@ -1,19 +1,21 @@
-# The Linux target, on an X11 desktop: its own files here, the plain POSIX ones it shares from
-# platform/posix/, and what they need beyond SDL2, SDL2_ttf and libpng. docs/porting.md says
-# what every target's file sets.
+# The Linux target: a desktop of X11 (or Wayland) with fontconfig. Its own file here is the GPU
+# probe; it shares the plain POSIX files (clock, signals, files, iconv) from platform/posix/ and
+# the desktop's (the X connection's wait, the legacy title, fontconfig) from
+# platform/freedesktop/, which a BSD target would list too. docs/porting.md says what every
+# target's file sets.
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 # The legacy window title and the wait for events go through Xlib itself.
 pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 
 # Shift-JIS conversion; iconv is part of the C library here.
-set(milfedaTargetSjisSources ${CMAKE_CURRENT_LIST_DIR}/sjis.cpp)
+set(milfedaTargetSjisSources ${PROJECT_SOURCE_DIR}/platform/posix/sjis.cpp)
 set(milfedaTargetSources
   ${PROJECT_SOURCE_DIR}/platform/posix/clock.cpp
   ${PROJECT_SOURCE_DIR}/platform/posix/endRequests.cpp
   ${PROJECT_SOURCE_DIR}/platform/posix/fileRead.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/eventWait.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/japaneseFace.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/legacyTitle.cpp
+  ${PROJECT_SOURCE_DIR}/platform/freedesktop/eventWait.cpp
+  ${PROJECT_SOURCE_DIR}/platform/freedesktop/japaneseFace.cpp
+  ${PROJECT_SOURCE_DIR}/platform/freedesktop/legacyTitle.cpp
   ${PROJECT_SOURCE_DIR}/platform/globalPointer.cpp
   ${PROJECT_SOURCE_DIR}/platform/windowPixelsKept.cpp
   ${CMAKE_CURRENT_LIST_DIR}/rendererProbe.cpp)
@@ -31,10 +33,3 @@ set(milfedaTargetProcFs ON)
 set(milfedaTargetX11 ON)
 set(milfedaTargetFontconfig ON)
 set(milfedaTargetDebianPackage ON)
-
-# The game's own face, beside the program, for systems without a Japanese face (japaneseFace.cpp
-# falls back to it); built with the program, so a build of the program alone can draw text.
-include(${PROJECT_SOURCE_DIR}/cmake/columnFace.cmake)
-function(milfedaTargetProgram program)
-  add_dependencies(${program} milfeda_face)
-endfunction()

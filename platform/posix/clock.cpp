@@ -1,4 +1,5 @@
-// The clock and the sleeps on POSIX systems: CLOCK_MONOTONIC and clock_nanosleep.
+// The clock and the sleeps on POSIX systems: CLOCK_MONOTONIC and nanosleep, which every one has
+// (an absolute clock_nanosleep is optional, and some systems lack it).
 #include "platform/target.h"
 
 #include <time.h>
@@ -14,12 +15,13 @@ std::int64_t monotonicNs() {
 }
 
 void sleepUntilNs(std::int64_t deadlineNs) {
-    if (deadlineNs <= monotonicNs()) return;
-    timespec until;
-    until.tv_sec = static_cast<time_t>(deadlineNs / 1000000000);
-    until.tv_nsec = static_cast<long>(deadlineNs % 1000000000);
-    // A signal (a quit request among them) cuts the sleep short; the deadline stays.
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+    // Each sleep is measured afresh from the clock, so the deadline stays absolute: a signal (a
+    // quit request among them) that cuts one short leaves the rest to the next.
+    for (std::int64_t left = deadlineNs - monotonicNs(); left > 0; left = deadlineNs - monotonicNs()) {
+        timespec wait;
+        wait.tv_sec = static_cast<time_t>(left / 1000000000);
+        wait.tv_nsec = static_cast<long>(left % 1000000000);
+        if (nanosleep(&wait, nullptr) != 0 && errno != EINTR) return;
     }
 }
 

@@ -1,10 +1,9 @@
 # The web page, built with Emscripten (scripts/web.sh sets it all up): the libraries come
-# through pkg-config, the column's face is MILFEDA_WEB_FONT, and the site (page, program,
+# through pkg-config, the column's face is the game's own (cmake/columnFace.cmake), and the site (page, program,
 # preloaded pictures and face) is written to <build>/site/.
 if(NOT EMSCRIPTEN)
   message(FATAL_ERROR "MILFEDA_TARGET=web builds with Emscripten: use scripts/web.sh")
 endif()
-set(MILFEDA_WEB_FONT "" CACHE FILEPATH "The text column's face, cut by packaging/subsetFont.py")
 option(MILFEDA_WEB_TESTS "Also build the browser tests' site, with the tests' own pictures" OFF)
 option(MILFEDA_WEB_BENCH "Also build the benchmarks' sites: the game with each renderer, the floor" OFF)
 
@@ -55,8 +54,9 @@ function(milfedaWebSite program folder imageDir)
   if(imageDir)
     target_link_options(${program} PRIVATE
       "SHELL:--preload-file ${imageDir}/Image@/Image"
-      "SHELL:--preload-file ${MILFEDA_WEB_FONT}@/font/column.otf")
-    set_property(TARGET ${program} APPEND PROPERTY LINK_DEPENDS ${MILFEDA_WEB_FONT})
+      "SHELL:--preload-file ${milfedaShippedFace}@/font/column.otf")
+    set_property(TARGET ${program} APPEND PROPERTY LINK_DEPENDS ${milfedaShippedFace})
+    add_dependencies(${program} milfeda_face)
   endif()
   # The page is copied when the program links: a new page must relink it.
   set_property(TARGET ${program} APPEND PROPERTY LINK_DEPENDS ${milfedaWebDir}/index.html)
@@ -74,9 +74,6 @@ endfunction()
 
 # The game's program is the site.
 function(milfedaTargetProgram program)
-  if(NOT MILFEDA_WEB_FONT)
-    message(FATAL_ERROR "MILFEDA_WEB_FONT must name the column's face")
-  endif()
   milfedaWebSite(${program} site ${PROJECT_SOURCE_DIR})
 endfunction()
 

@@ -17,7 +17,6 @@ link_libraries(ssp)
 # Every program in one folder, with the game's own face beside them (cmake/columnFace.cmake):
 # the face is looked up beside the exe.
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
-include(${PROJECT_SOURCE_DIR}/cmake/columnFace.cmake)
 
 # Windows 7 and later. app/main.cpp keeps its plain main(), which MinGW's start-up code calls
 # in a GUI program too: SDL's replacement of main (SDL2main, sdl2.pc's -Dmain=SDL_main) only
@@ -71,7 +70,6 @@ function(milfedaTargetProgram program)
     OBJECT_DEPENDS "${milfedaIcon};${milfedaManifest}")
   target_sources(${program} PRIVATE ${PROJECT_BINARY_DIR}/packaging/milfeda.rc)
   target_link_options(${program} PRIVATE -mwindows)
-  add_dependencies(${program} milfeda_face)
 endfunction()
 
 # Tests are listed when CTest runs them, under Wine, not while building.

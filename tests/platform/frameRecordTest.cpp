@@ -1,6 +1,6 @@
 // Frame records and flip's plan from them: when two frames count as the same, and which
 // areas a changed frame pushes, on hand-made records (the game's own frames are in
-// tests/framePushTest.cpp).
+// tests/framePlanTest.cpp).
 #include "platform/frameRecord.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
-// Which frames the real game gets presented, decided by the platform's own frame records:
-// a frame that would look like the one shown is neither drawn nor presented, yet is still a
-// game step; a changed frame pushes only what changed, or the whole window when it must.
+// The frame planner (frameRecord.h's planFrame) over the real game's frames, through the fake:
+// which frames are presented, and what of them is pushed. A frame that would look like the one
+// shown is neither drawn nor presented, yet is still a game step; a changed frame pushes only
+// what changed, or the whole window when it must.
 #include "game/hud.h"
 #include "gameHarness.h"
 
@@ -9,9 +10,10 @@ namespace {
 using platform::Area;
 using platform::FramePush;
 
-// The fake's text area for the column's line at top, as far as the window shows it.
+// What the column's line at top covers, as far as the window shows it.
 Area lineArea(int top) {
-    return Area{hudLayout::columnX, top - fakeTextMargin, 640 - hudLayout::columnX, fakeTextRows};
+    const Area line = platform::textLineArea(hudLayout::columnX, top, fakeLineHeight);
+    return Area{line.x, line.y, 640 - line.x, line.height};
 }
 
 bool inside(const Area& inner, const Area& outer) {
@@ -23,10 +25,11 @@ bool overlaps(const Area& a, const Area& b) {
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
-// Every pixel of want lies in some area the last flip pushed (the pieces may split it).
+// The last flip pushed areas, not the whole window, and every pixel of want lies in one of them
+// (the pieces may split it).
 ::testing::AssertionResult pushed(const Area& want) {
     const platform::FramePlan& plan = fake.lastPlan;
-    if (plan.push == FramePush::whole) return ::testing::AssertionSuccess();
+    if (plan.push == FramePush::whole) return ::testing::AssertionFailure() << "the whole window was pushed";
     if (plan.push == FramePush::nothing) return ::testing::AssertionFailure() << "nothing was pushed";
     for (int y = want.y; y < want.y + want.height; ++y) {
         for (int x = want.x; x < want.x + want.width; ++x) {
@@ -57,7 +60,7 @@ Area characterArea() {
 }
 Area riceBallArea() { return Area{chase.targetX, chase.targetY, 24, 24}; }
 
-class FramePushTest : public GameTest {
+class FramePlanTest : public GameTest {
 protected:
     // One frame at the clock's time ms; true when it was presented.
     bool frameAt(int ms) {
@@ -68,7 +71,7 @@ protected:
     }
 };
 
-TEST_F(FramePushTest, TheMenuIsPresentedOnceAndThenOnlyAfterAnExposeYetEveryFrameIsAStep) {
+TEST_F(FramePlanTest, TheMenuIsPresentedOnceAndThenOnlyAfterAnExposeYetEveryFrameIsAStep) {
     EXPECT_TRUE(frameAt(0)) << "the first frame";
     EXPECT_EQ(fake.lastPlan.push, FramePush::whole);
     // Esc held on the menu (which this fake does not count as any input): the counter goes
@@ -88,7 +91,7 @@ TEST_F(FramePushTest, TheMenuIsPresentedOnceAndThenOnlyAfterAnExposeYetEveryFram
     EXPECT_FALSE(frameAt(2016)) << "the frame after";
 }
 
-TEST_F(FramePushTest, EachScreenChangeIsPresentedAndEachScreenThenStandsStill) {
+TEST_F(FramePlanTest, EachScreenChangeIsPresentedAndEachScreenThenStandsStill) {
     // A screen's first frame still draws the screen it leaves, so each change shows a frame
     // later: the first frame of the screen it enters.
     EXPECT_TRUE(frameAt(0));
@@ -113,7 +116,7 @@ TEST_F(FramePushTest, EachScreenChangeIsPresentedAndEachScreenThenStandsStill) {
     EXPECT_FALSE(frameAt(280));
 }
 
-TEST_F(FramePushTest, PlayWithNoChaseSkipsFramesWhileTheStartFollowsTheClock) {
+TEST_F(FramePlanTest, PlayWithNoChaseSkipsFramesWhileTheStartFollowsTheClock) {
     ASSERT_NO_FATAL_FAILURE(startPlaying());
     EXPECT_TRUE(frameAt(100));
     for (int ms = 116; ms < 25000; ms += 16) ASSERT_FALSE(frameAt(ms)) << ms;
@@ -128,7 +131,7 @@ TEST_F(FramePushTest, PlayWithNoChaseSkipsFramesWhileTheStartFollowsTheClock) {
 }
 
 // The character is drawn where it stood before the frame's steps, and the rice ball over it.
-TEST_F(FramePushTest, AChasePushesTheCharactersOldAndNewPlaceAndTheRiceBallOnly) {
+TEST_F(FramePlanTest, AChasePushesTheCharactersOldAndNewPlaceAndTheRiceBallOnly) {
     ASSERT_NO_FATAL_FAILURE(startPlaying());
     EXPECT_TRUE(frameAt(16));
     click(100, 300);
@@ -151,7 +154,7 @@ TEST_F(FramePushTest, AChasePushesTheCharactersOldAndNewPlaceAndTheRiceBallOnly)
     }
 }
 
-TEST_F(FramePushTest, ANumberChangingPushesItsLineAndNotTheOthers) {
+TEST_F(FramePlanTest, ANumberChangingPushesItsLineAndNotTheOthers) {
     using namespace hudLayout;
     ASSERT_NO_FATAL_FAILURE(startPlaying());
     click(100, 300);
@@ -175,7 +178,7 @@ TEST_F(FramePushTest, ANumberChangingPushesItsLineAndNotTheOthers) {
     EXPECT_TRUE(pushed(riceBallArea())) << "drawn twice now";
 }
 
-TEST_F(FramePushTest, TheCatchPushesTheRiceBallsPlaceAsItGoesAndThenStandsStill) {
+TEST_F(FramePlanTest, TheCatchPushesTheRiceBallsPlaceAsItGoesAndThenStandsStill) {
     ASSERT_NO_FATAL_FAILURE(startPlaying());
     EXPECT_TRUE(frameAt(0));
     click(330, 240);
@@ -191,7 +194,7 @@ TEST_F(FramePushTest, TheCatchPushesTheRiceBallsPlaceAsItGoesAndThenStandsStill)
     EXPECT_FALSE(frameAt(16)) << "the caught frame again";
 }
 
-TEST_F(FramePushTest, WithoutAreasAChangedFrameIsPushedWhole) {
+TEST_F(FramePlanTest, WithoutAreasAChangedFrameIsPushedWhole) {
     fake.areasAllowed = false;
     ASSERT_NO_FATAL_FAILURE(startPlaying());
     EXPECT_TRUE(frameAt(0));
@@ -205,7 +208,7 @@ TEST_F(FramePushTest, WithoutAreasAChangedFrameIsPushedWhole) {
 
 // A skipped frame is a game step like any other: the quit question held open with Esc down,
 // every frame presenting nothing, counts the key; the chase's time stands still meanwhile.
-TEST_F(FramePushTest, FramesSkippedOnTheQuitQuestionKeepCountingAndTheChaseTimeWaits) {
+TEST_F(FramePlanTest, FramesSkippedOnTheQuitQuestionKeepCountingAndTheChaseTimeWaits) {
     ASSERT_NO_FATAL_FAILURE(startPlaying());
     click(20, 20);
     EXPECT_TRUE(frameAt(1000));

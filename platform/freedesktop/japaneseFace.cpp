@@ -1,4 +1,4 @@
-// The Japanese face on POSIX systems, looked up through fontconfig, else the game's own face.
+// The Japanese face on a desktop with fontconfig, else the game's own face.
 #include "platform/target.h"
 
 #include <SDL.h>
