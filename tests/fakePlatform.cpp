@@ -82,6 +82,8 @@ int processMessages() {
 int stepsDue() {
     if (fake.framePeriodNs > 0) {
         fake.stepsThisFrame = frameSteps(fake.loop, fake.nowNs);
+        // A stall the steps just left out is left out of the clock the steps read.
+        fake.clockMs = gameClockMs(fake.loop, fake.nowNs);
     } else {
         // Without a display every frame runs one step, and it reads the taps kept.
         fake.stepsThisFrame = 1;
