@@ -15,7 +15,13 @@ constexpr int windowHeight = 480;
 constexpr const char* windowTitle = "\x83\x7e\x83\x8b\x83\x74\x83\x46\x83\x5f";
 
 void loadImages() {
-    for (const PictureFile& file : pictureFiles) artwork.images.*file.slot = platform::loadPicture(file.sjisPath);
+    bool anyLoaded = false;
+    for (const PictureFile& file : pictureFiles) {
+        artwork.images.*file.slot = platform::loadPicture(file.sjisPath);
+        anyLoaded = anyLoaded || artwork.images.*file.slot != platform::noPicture;
+    }
+    // Not one: the game was started without its folder. Told once, it then runs on as it is.
+    if (!anyLoaded) platform::tellPicturesMissing();
 }
 
 // One game step: the backdrop and field, then the screen's work. False once the game must end,

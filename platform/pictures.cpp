@@ -1,15 +1,21 @@
 // Pictures: PNG files turned into textures once, drawn whole whenever a frame is painted.
 #include <SDL.h>
 
+#include <cstdio>
+#include <cstring>
+
 #include "platform/internal.h"
 #include "platform/platform.h"
 #include "platform/pngDecode.h"
+#include "platform/target.h"
 
 namespace platform {
 
 namespace {
 
 constexpr int maxPictures = 64;
+// The box that says no picture could be loaded (tellPicturesMissing).
+constexpr const char* picturesMissingTitle = "ミルフェダ：絵が見つかりません";
 
 struct Picture {
     SDL_Texture* texture;
@@ -21,6 +27,18 @@ struct Picture {
 };
 
 Picture pictures[maxPictures] = {};
+// The folder of the pictures the game asked for (UTF-8, relative), to name where it looked.
+char pictureFolder[256] = "";
+
+// Keeps the folder part of path, converted for the player to read.
+void notePictureFolder(const char* sjisPath) {
+    char utf8[sizeof pictureFolder];
+    if (!sjisToUtf8(sjisPath, utf8, sizeof utf8)) return;
+    char* slash = std::strrchr(utf8, '/');
+    if (slash == nullptr) return;
+    *slash = '\0';
+    std::strcpy(pictureFolder, utf8);
+}
 
 const Picture* pictureAt(GraphicHandle handle) {
     if (handle < 0 || handle >= maxPictures) return nullptr;
@@ -61,6 +79,7 @@ GraphicHandle loadPicture(const char* sjisPath) {
     int slot = 0;
     while (slot < maxPictures && pictures[slot].texture != nullptr) ++slot;
     if (slot == maxPictures) return noPicture;
+    notePictureFolder(sjisPath);
 
     PngPixels pixels;
     if (!readPngFileSjis(sjisPath, pixels)) return noPicture;
@@ -69,6 +88,23 @@ GraphicHandle loadPicture(const char* sjisPath) {
     if (texture == nullptr) return noPicture;
     pictures[slot] = Picture{texture, pixels.width, pixels.height, opaque};
     return slot;
+}
+
+int tellPicturesMissing() {
+    char folders[8192];
+    if (pictureFolder[0] == '\0' || !describeFolders(pictureFolder, folders, sizeof folders)) return -1;
+    // Lines kept short: some systems' boxes never wrap them.
+    char message[sizeof folders + 1024];
+    std::snprintf(message, sizeof message,
+                  "ゲームの絵を読み込めませんでした。探したフォルダー:\n\n%s\n\n"
+                  "zip（またはアーカイブ）の中身をすべて展開して、\n"
+                  "%s フォルダーをゲームと同じフォルダーに置いてください。\n"
+                  "このまま絵なしで続けます。\n\n"
+                  "The game's pictures could not be read. It looked in the folders above.\n"
+                  "Extract the whole zip (or archive) and keep the %s folder\n"
+                  "beside the game. It goes on without them.",
+                  folders, pictureFolder, pictureFolder);
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, picturesMissingTitle, message, gameWindow()) == 0 ? 0 : -1;
 }
 
 int drawPicture(int x, int y, GraphicHandle handle, int useAlpha) {

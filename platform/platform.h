@@ -61,6 +61,12 @@ int flip();
 // Loads a PNG; the path is Shift-JIS bytes relative to the working directory.
 // Returns -1 when the file is missing, unreadable, damaged or implausibly large.
 GraphicHandle loadPicture(const char* sjisPath);
+// Called once by startGame when not one picture could be loaded (all missing or damaged: a game
+// started from inside its zip, or unpacked in part): tells the player in a message box that
+// names the folders they were looked for in, and returns once the box is closed. The game then
+// runs on without pictures. Where there is no folder to name (a page, whose files come with it)
+// it shows nothing. 0, or -1 when no box was shown.
+int tellPicturesMissing();
 // Draws the whole picture with its top-left at (x, y): useAlpha 1 blends by its alpha,
 // 0 copies it opaque. An invalid handle draws nothing.
 int drawPicture(int x, int y, GraphicHandle handle, int useAlpha);

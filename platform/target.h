@@ -57,6 +57,13 @@ bool fileExists(const char* path);
 // the target's choice (another folder where the working directory has none, a variant).
 bool readFileBytes(const char* path, std::size_t maxBytes, std::vector<unsigned char>& bytes);
 
+// The folders a path relative to the working directory is looked for in, in order, as the
+// player's file manager names them: utf8RelativeFolder under the working directory, then under
+// any other folder this target looks in (beside the program). Written into out as UTF-8, one
+// absolute folder a line. False where there is no folder to name (a page's files come with it)
+// or they do not fit.
+bool describeFolders(const char* utf8RelativeFolder, char* out, std::size_t outSize);
+
 // --- Text ----------------------------------------------------------------------------------
 
 // Shift-JIS (code page 932) to UTF-8, for file names and text handed to the platform. Converts

@@ -1,6 +1,7 @@
 // The fake platform: the same header as the real one, with no window, clock or sleeps.
 #include "fakePlatform.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -118,15 +119,24 @@ int flip() {
     return 0;
 }
 
+bool pictureLoads(int slot) {
+    return fake.picturesLoad && slot >= 0 && slot < static_cast<int>(fake.loadedPaths.size()) &&
+           std::find(fake.picturesFailing.begin(), fake.picturesFailing.end(), slot) == fake.picturesFailing.end();
+}
+
 GraphicHandle loadPicture(const char* sjisPath) {
     fake.loadedPaths.emplace_back(sjisPath);
-    if (!fake.picturesLoad) return noPicture;
-    return firstFakeHandle + static_cast<GraphicHandle>(fake.loadedPaths.size()) - 1;
+    const int slot = static_cast<int>(fake.loadedPaths.size()) - 1;
+    return pictureLoads(slot) ? firstFakeHandle + slot : noPicture;
+}
+int tellPicturesMissing() {
+    ++fake.picturesMissingTold;
+    return 0;
 }
 int drawPicture(int x, int y, GraphicHandle handle, int useAlpha) {
     fake.pictures.push_back({x, y, handle, useAlpha});
     const int slot = handle - firstFakeHandle;
-    const bool loaded = fake.picturesLoad && slot >= 0 && slot < static_cast<int>(fake.loadedPaths.size());
+    const bool loaded = pictureLoads(slot);
     const bool sized = loaded && slot < static_cast<int>(fake.pictureWidths.size()) &&
                        slot < static_cast<int>(fake.pictureHeights.size());
     const Area area = sized ? Area{x, y, fake.pictureWidths[slot], fake.pictureHeights[slot]} : Area{x, y, 0, 0};

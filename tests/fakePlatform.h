@@ -30,6 +30,8 @@ struct FakePlatform {
     int initResult = 0;
     int closeAfterFrames = -1;  // processMessages returns -1 from this call on; -1 = never
     bool picturesLoad = true;
+    // With picturesLoad, these pictures (by load order) fail to load all the same.
+    std::vector<int> picturesFailing;
     char keys[platform::keyCount] = {};
     // Keys pressed and released before the next frame, as events it handles: they read as down
     // until a step has read them, as the platform keeps a tap shorter than a frame. The next
@@ -63,6 +65,7 @@ struct FakePlatform {
 
     // Outputs, recorded.
     std::vector<std::string> loadedPaths;
+    int picturesMissingTold = 0;
     std::vector<PictureDraw> pictures;  // this frame's, cleared by clearBackBuffer
     std::vector<TextDraw> texts;        // likewise
     int messageCalls = 0;

@@ -59,4 +59,25 @@ TEST(RunGameTest, WithEveryPictureMissingTheGameStillPlays) {
     EXPECT_EQ(fake.texts.size(), 10u) << "the text column is drawn even without pictures";
 }
 
+// The player is told once when not one picture loaded, and never while any did.
+TEST(RunGameTest, ThePlayerIsToldOnlyWhenNoPictureLoads) {
+    struct Case {
+        const char* name;
+        bool load;
+        std::vector<int> failing;
+        int told;
+    };
+    for (const Case& c : {Case{"all load", true, {}, 0}, Case{"none loads", false, {}, 1},
+                          Case{"only the menu loads", true, {0, 1, 2, 3, 5}, 0},
+                          Case{"each fails on its own", true, {0, 1, 2, 3, 4, 5}, 1}}) {
+        resetGame();
+        fake.picturesLoad = c.load;
+        fake.picturesFailing = c.failing;
+        ASSERT_EQ(startGame(), 0);
+        EXPECT_EQ(fake.picturesMissingTold, c.told) << c.name;
+        ASSERT_TRUE(runFrame()) << c.name;
+        EXPECT_EQ(fake.picturesMissingTold, c.told) << c.name << ": told again after a frame";
+    }
+}
+
 }  // namespace

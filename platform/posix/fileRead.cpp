@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 
 namespace platform {
 
@@ -37,6 +38,13 @@ bool readFileBytes(const char* path, std::size_t maxBytes, std::vector<unsigned 
     close(fd);
     bytes.resize(got);
     return true;
+}
+
+bool describeFolders(const char* utf8RelativeFolder, char* out, std::size_t outSize) {
+    char workingDirectory[4096];
+    if (getcwd(workingDirectory, sizeof workingDirectory) == nullptr) return false;
+    const int length = std::snprintf(out, outSize, "%s/%s", workingDirectory, utf8RelativeFolder);
+    return length > 0 && static_cast<std::size_t>(length) < outSize;
 }
 
 }  // namespace platform

@@ -51,4 +51,7 @@ bool readFileBytes(const char* path, std::size_t maxBytes, std::vector<unsigned 
     return true;
 }
 
+// The page's files come with it: a player has no folder to put them in.
+bool describeFolders(const char* /*utf8RelativeFolder*/, char* /*out*/, std::size_t /*outSize*/) { return false; }
+
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/windows/programFolder.h"
 #include "platform/windows/wideText.h"
@@ -68,6 +69,29 @@ bool readFileBytes(const char* path, std::size_t maxBytes, std::vector<unsigned 
     }
     CloseHandle(file);
     bytes.resize(got);
+    return true;
+}
+
+bool describeFolders(const char* utf8RelativeFolder, char* out, std::size_t outSize) {
+    wchar_t relative[maxPathUnits];
+    wchar_t workingDirectory[maxPathUnits];
+    if (!utf8ToWide(utf8RelativeFolder, relative, maxPathUnits)) return false;
+    for (wchar_t* unit = relative; *unit != L'\0'; ++unit)
+        if (*unit == L'/') *unit = L'\\';
+    const DWORD units = GetCurrentDirectoryW(maxPathUnits, workingDirectory);
+    if (units == 0 || units >= maxPathUnits) return false;
+    std::size_t used = 0;
+    for (const wchar_t* folder : {static_cast<const wchar_t*>(workingDirectory), exeFolder()}) {
+        // Started from its own folder, the two are one.
+        if (folder[0] == L'\0' || (folder != workingDirectory && lstrcmpiW(folder, workingDirectory) == 0)) continue;
+        wchar_t joined[maxPathUnits];
+        char line[maxPathUnits * 3];
+        if (!joinPath(folder, relative, joined, maxPathUnits) || !wideToUtf8(joined, line, sizeof line))
+            return false;
+        const int length = std::snprintf(out + used, outSize - used, "%s%s", used > 0 ? "\n" : "", line);
+        if (length < 0 || used + static_cast<std::size_t>(length) >= outSize) return false;
+        used += static_cast<std::size_t>(length);
+    }
     return true;
 }
 
