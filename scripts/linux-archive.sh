@@ -11,7 +11,7 @@
 #                                                 (tests/linux-archive/runTests.sh)
 #   bash scripts/linux-archive.sh --packages      print the Debian packages it and its tests need
 #
-# Runs as root (debootstrap and chroot); installs what is missing with apt-get.
+# Runs as root (through sudo otherwise); installs what is missing with apt-get.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -29,9 +29,11 @@ case "${1:-}" in
     --packages) printf '%s\n' "${packages[@]}" "${testPackages[@]}"; exit 0 ;;
     *) echo "usage: $0 [--build-tests | --test | --packages]" >&2; exit 2 ;;
 esac
-[[ $(id -u) -eq 0 ]] || { echo "linux archive: debootstrap and chroot need root" >&2; exit 1; }
+# debootstrap, mount and chroot need root.
+[[ $(id -u) -eq 0 ]] || exec sudo bash "$0" "$@"
 started=$SECONDS
 build=build-linux-archive
+mkdir -p "$build"
 
 [[ $testing -ge 1 ]] && packages+=("${testPackages[@]}")
 missing=()

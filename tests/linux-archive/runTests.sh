@@ -11,6 +11,8 @@
 # Every mount is made in a mount namespace of the run's own, so none outlives it.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+# Mounts and chroot need root.
+[[ $(id -u) -eq 0 ]] || exec sudo bash "$0" "$@"
 source scripts/lib/debianChroot.sh
 
 # What SDL's X11 video needs beyond Xlib (the shared-memory, cursor, input, screen,
