@@ -70,21 +70,34 @@ rm -f "$build/licences/"*
 cp /usr/share/doc/fonts-noto-cjk/copyright "$build/licences/MilfedaColumn-font.txt"
 cp "$deps/licences/"*.txt "$build/licences/"
 
-# The program in the chroot, with the libraries at /deps, installed into the archive's folder.
+# The program in the chroot, with the libraries at /deps, installed into the archive's folder
+# (packaging/linux/archive.cmake). This CMake is older than ZLIB_USE_STATIC_LIBS, and the chroot
+# has Debian's own libpng, FreeType and zlib for fontconfig's headers: each library is named by
+# its file.
 here=$PWD
-debianChrootRun "$chroot" --bind "$here" --bind "$deps:/deps" -- "$here" \
-    bash scripts/lib/linuxArchiveInChroot.sh game "$here/$build/program" /deps \
-    "$here/$build/face/MilfedaColumn-Regular.otf" "$here/$build/licences"
+program=$here/$build/program
+debianChrootRun "$chroot" --bind "$here" --bind "$deps:/deps" -- "$here" bash -c '
+    set -e
+    cmake -S . -B "$1" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMILFEDA_PORTABLE=ON \
+        -DMILFEDA_TESTS=OFF -DMILFEDA_BENCH=OFF -DMILFEDA_FACE_CUT="$2" \
+        -DMILFEDA_ARCHIVE_LICENCES="$3" -DCMAKE_PREFIX_PATH=/deps \
+        -DZLIB_LIBRARY=/deps/lib/libz.a -DZLIB_INCLUDE_DIR=/deps/include \
+        -DPNG_LIBRARY=/deps/lib/libpng16.a -DPNG_PNG_INCLUDE_DIR=/deps/include \
+        -DFREETYPE_LIBRARY=/deps/lib/libfreetype.a -DFREETYPE_INCLUDE_DIRS=/deps/include/freetype2 >/dev/null
+    cmake --build "$1" -j"$(nproc)"
+    rm -rf "$4"
+    cmake --install "$1" --prefix "$4/milfeda" --strip >/dev/null
+' build "$program" "$here/$build/face/MilfedaColumn-Regular.otf" "$here/$build/licences" "$here/$build/folder"
 
 # Nothing but the C library may be linked: anything else would be missing somewhere.
-needed=$(readelf -d "$build/program/milfeda/milfeda" | awk '/\(NEEDED\)/ {gsub(/[][]/, "", $5); print $5}')
+needed=$(readelf -d "$build/folder/milfeda/milfeda" | awk '/\(NEEDED\)/ {gsub(/[][]/, "", $5); print $5}')
 allowed='^(libc|libm|libdl|libpthread|librt)\.so\.[0-9]+$|^ld-linux-x86-64\.so\.2$'
 if grep -Evq "$allowed" <<<"$needed"; then
     echo "linux archive: the program links more than the C library:" $needed >&2
     exit 1
 fi
 # Nor any symbol newer than glibc 2.31.
-newest=$(objdump -T "$build/program/milfeda/milfeda" | grep -o 'GLIBC_[0-9.]*' | sort -uV | tail -n 1)
+newest=$(objdump -T "$build/folder/milfeda/milfeda" | grep -o 'GLIBC_[0-9.]*' | sort -uV | tail -n 1)
 if [[ $(printf '%s\n' "$newest" GLIBC_2.31 | sort -V | tail -n 1) != GLIBC_2.31 ]]; then
     echo "linux archive: the program needs $newest, newer than glibc 2.31" >&2
     exit 1
@@ -93,7 +106,7 @@ fi
 # Packed as the same bytes from the same files: names sorted, one owner and time.
 archive=$build/milfeda-linux-x86_64.tar.gz
 epoch=$(git log -1 --format=%ct 2>/dev/null || echo 0)
-tar -C "$build/program" --sort=name --owner=0 --group=0 --numeric-owner --mtime="@$epoch" \
+tar -C "$build/folder" --sort=name --owner=0 --group=0 --numeric-owner --mtime="@$epoch" \
     --mode='u+rwX,go+rX,go-w' -cf - milfeda | gzip -9n > "$archive.partial"
 mv "$archive.partial" "$archive"
 echo "linux archive: $archive ($(stat -c %s "$archive") bytes, needs $newest)" \

@@ -2,7 +2,7 @@
 # The portable Linux archive's libraries, built static inside a Debian 11 (bullseye) chroot so
 # that the program needs no newer C library than 2.31: zlib, libpng, FreeType, SDL2 and
 # SDL2_ttf, from the same Debian source packages (bookworm's) as the Windows and web builds,
-# once per set of versions.
+# once per set of versions (scripts/lib/linuxArchiveLibraries.sh is the recipe).
 #
 #   source scripts/lib/linuxArchiveDeps.sh
 #   root=$(linuxArchiveChroot)       # the build chroot (scripts/lib/debianChroot.sh)
@@ -36,7 +36,7 @@ linuxArchiveDepsKey() {
         versions+="$package=$(debianSourceVersion "$package") " || return 1
     done
     versions+="chroot=${chroot##*/} "
-    versions+="recipe=$(sha256sum "${BASH_SOURCE[0]}" "$linuxArchiveDepsRoot/scripts/lib/linuxArchiveInChroot.sh" |
+    versions+="recipe=$(sha256sum "${BASH_SOURCE[0]}" "$linuxArchiveDepsRoot/scripts/lib/linuxArchiveLibraries.sh" |
         cut -c1-64 | tr '\n' ' ')"
     printf '%s' "$versions" | sha256sum | cut -c1-12
 }
@@ -63,7 +63,7 @@ linuxArchiveDeps() {
         mkdir -p "$work/prefix"
         debianChrootRun "$chroot" --bind "$linuxArchiveDepsRoot" --bind "$milfedaCache" \
             --bind "$work/prefix:/deps" -- / \
-            bash "$linuxArchiveDepsRoot/scripts/lib/linuxArchiveInChroot.sh" deps "$work" /deps \
+            bash "$linuxArchiveDepsRoot/scripts/lib/linuxArchiveLibraries.sh" "$work" /deps \
             "${sources[@]}" || return 1
         touch "$work/prefix/.complete"
         rm -rf "$prefix"

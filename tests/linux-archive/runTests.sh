@@ -37,6 +37,7 @@ fi
 shift
 roots=("$@")
 status=0
+started=$SECONDS
 fail() { echo "linux archive tests: FAILED: $*" >&2; status=1; }
 
 e2eTests=$PWD/$build/tests/e2e/e2e_tests
@@ -48,9 +49,12 @@ wrapper=$PWD/tests/linux-archive/inChroot.sh
 
 # The archive unpacked as a player would, in a folder whose name has spaces and Japanese in it.
 work=$(mktemp -d /tmp/milfeda-archive-XXXXXX)
-# The package's chroot is mounted inside the work folder, with /tmp bound in it: unmounted
-# before anything is removed, and the removal kept to the work folder's own file system.
-trap 'umount -R "$work/deb-root" 2>/dev/null; rm -rf --one-file-system "$work"' EXIT
+# The package's chroot, a layer over the cached one with /tmp bound in it, is mounted outside
+# /tmp; it is unmounted before anything is removed, and the removal kept to each folder's own
+# file system.
+layer=$(mktemp -d /var/tmp/milfeda-archive-deb-XXXXXX)
+# (Two mounts are stacked there: the layer, and the chroot's own mount of itself.)
+trap 'while umount -Rl "$layer/root" 2>/dev/null; do :; done; rm -rf --one-file-system "$work" "$layer"' EXIT
 player="$work/ダウンロード した ゲーム"
 mkdir -p "$player"
 tar -xzf "$archive" -C "$player"
@@ -92,7 +96,7 @@ plays+=':OnEachScreen/CloseWindow.*:StartedElsewhere/ProgramFolder.*'
 
 for i in "${!suites[@]}"; do
     suite=${suites[$i]} root=${roots[$i]}
-    echo "linux archive tests: Debian $suite ($root)"
+    echo "linux archive tests: Debian $suite ($root), $((SECONDS - started)) s so far"
     # The tests' folders, the X server's socket and the unpacked archive are all under /tmp.
     debianChrootMount "$root" --bind /tmp || { fail "mounting $root"; continue; }
     # No face for the column but the one in the archive: what the tests see drawn is it.
@@ -116,17 +120,16 @@ done
 # The Debian package, made from the Linux build, installed with apt on Debian 13 as a player
 # would, in a copy-on-write layer over the cached chroot; apt's lists and the packages it
 # downloads are kept in the cache, so a later run only updates them.
-echo "linux archive tests: the Debian package on Debian 13"
+echo "linux archive tests: the Debian package on Debian 13, $((SECONDS - started)) s so far"
 trixie=${roots[$((${#suites[@]} - 1))]}
 cmake -Dstep=package -Ddir="$work/package" -Dbuild="$PWD/$build" -Dcpack="$(command -v cpack)" \
     -P tests/install/prepare.cmake >/dev/null
 package=$(ls "$work/package"/milfeda_*.deb)
 aptCache=$milfedaCache/apt-trixie
-mkdir -p "$work/layer/upper" "$work/layer/work" "$work/deb-root" "$aptCache/archives/partial" \
+mkdir -p "$layer/upper" "$layer/work" "$layer/root" "$aptCache/archives/partial" \
     "$aptCache/lists/partial"
-mount -t overlay overlay -o "lowerdir=$trixie,upperdir=$work/layer/upper,workdir=$work/layer/work" \
-    "$work/deb-root"
-debRoot=$work/deb-root
+mount -t overlay overlay -o "lowerdir=$trixie,upperdir=$layer/upper,workdir=$layer/work" "$layer/root"
+debRoot=$layer/root
 debianChrootMount "$debRoot" --writable --bind /tmp \
     --bind "$aptCache/archives:/var/cache/apt/archives" --bind "$aptCache/lists:/var/lib/apt/lists"
 cp "$package" "$debRoot/root/"
@@ -134,6 +137,7 @@ apt=(apt-get -qq -o APT::Sandbox::User=root -o Dpkg::Use-Pty=0)
 if chroot "$debRoot" "${apt[@]}" update &&
    DEBIAN_FRONTEND=noninteractive chroot "$debRoot" "${apt[@]}" install -y --no-install-recommends \
        "/root/$(basename "$package")" >"$work/apt.log" 2>&1; then
+    echo "linux archive tests: installed with apt, $((SECONDS - started)) s so far"
     MILFEDA_PROGRAM="$debRoot/usr/games/milfeda" MILFEDA_PROGRAM_WRAPPER="$wrapper $debRoot" \
         "$installedTests" --gtest_filter='InstalledGame.ShowsTheMenuFromAnUnrelatedFolder*' \
         --gtest_brief=1 || fail "trixie: the installed package's game"
@@ -144,4 +148,4 @@ fi
 rm -rf "$PWD/$build/tests/install/prefix"
 
 [[ $status -eq 0 ]] || { echo "linux archive tests: FAILED" >&2; exit 1; }
-echo "linux archive tests: all passed"
+echo "linux archive tests: all passed in $((SECONDS - started)) s"
