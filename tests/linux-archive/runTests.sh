@@ -21,21 +21,57 @@ x11Libraries=(libx11-6 libxext6 libxcursor1 libxi6 libxrandr2 libxfixes3 libxren
 suites=(bullseye trixie)
 build=${MILFEDA_E2E_BUILD:-build}
 
-if [[ ${1:-} == --chroots ]]; then
-    for suite in "${suites[@]}"; do debianChroot "$suite" "${x11Libraries[@]}" >/dev/null; done
-    exit 0
-fi
-archive=$(realpath "${1:?the archive to test}")
+# The Debian package goes on Debian 13 in a copy-on-write layer over the cached chroot, mounted
+# outside /tmp (which is bound inside it); apt's lists and the packages it downloads are kept
+# in the cache, so a later run only updates them. Needs a mount namespace of the caller's own.
+aptCache=$milfedaCache/apt-trixie
+apt=(apt-get -qq -o APT::Sandbox::User=root -o Dpkg::Use-Pty=0)
+mountPackageLayer() {
+    local trixie=$1 layer=$2
+    mkdir -p "$layer/upper" "$layer/work" "$layer/root" "$aptCache/archives/partial" \
+        "$aptCache/lists/partial"
+    mount -t overlay overlay -o "lowerdir=$trixie,upperdir=$layer/upper,workdir=$layer/work" \
+        "$layer/root" &&
+    debianChrootMount "$layer/root" --writable --bind /tmp \
+        --bind "$aptCache/archives:/var/cache/apt/archives" --bind "$aptCache/lists:/var/lib/apt/lists"
+}
+# Two mounts are stacked on the layer's root: the layer, and the chroot's own mount of itself.
+removePackageLayer() {
+    local layer=$1
+    while umount -Rl "$layer/root" 2>/dev/null; do :; done
+    rm -rf --one-file-system "$layer"
+}
+
+mode=test
+case ${1:-} in
+    --chroots) mode=chroots ;;
+    *) archive=$(realpath "${1:?the archive to test}") ;;
+esac
 
 # Once in a namespace of its own, the script runs again inside it.
 if [[ ${MILFEDA_ARCHIVE_NAMESPACE:-} != 1 ]]; then
     roots=()
     for suite in "${suites[@]}"; do roots+=("$(debianChroot "$suite" "${x11Libraries[@]}")"); done
     MILFEDA_ARCHIVE_NAMESPACE=1 exec unshare --mount --propagation private \
-        bash "$0" "$archive" "${roots[@]}"
+        bash "$0" "$1" "${roots[@]}"
 fi
 shift
 roots=("$@")
+trixie=${roots[$((${#suites[@]} - 1))]}
+
+# With the chroots made, the packages the Debian package depends on are downloaded into the
+# cache beforehand (while the builds run), so that its test installs them from there. A
+# package missing from this list is downloaded by the test itself.
+if [[ $mode == chroots ]]; then
+    layer=$(mktemp -d /var/tmp/milfeda-archive-deb-XXXXXX)
+    trap 'removePackageLayer "$layer"' EXIT
+    mountPackageLayer "$trixie" "$layer"
+    chroot "$layer/root" "${apt[@]}" update
+    DEBIAN_FRONTEND=noninteractive chroot "$layer/root" "${apt[@]}" install -y --download-only \
+        --no-install-recommends libsdl2-2.0-0 libsdl2-ttf-2.0-0 libpng16-16t64 libfontconfig1 \
+        libx11-6 fonts-ipafont-gothic
+    exit 0
+fi
 status=0
 started=$SECONDS
 fail() { echo "linux archive tests: FAILED: $*" >&2; status=1; }
@@ -49,12 +85,8 @@ wrapper=$PWD/tests/linux-archive/inChroot.sh
 
 # The archive unpacked as a player would, in a folder whose name has spaces and Japanese in it.
 work=$(mktemp -d /tmp/milfeda-archive-XXXXXX)
-# The package's chroot, a layer over the cached one with /tmp bound in it, is mounted outside
-# /tmp; it is unmounted before anything is removed, and the removal kept to each folder's own
-# file system.
 layer=$(mktemp -d /var/tmp/milfeda-archive-deb-XXXXXX)
-# (Two mounts are stacked there: the layer, and the chroot's own mount of itself.)
-trap 'while umount -Rl "$layer/root" 2>/dev/null; do :; done; rm -rf --one-file-system "$work" "$layer"' EXIT
+trap 'removePackageLayer "$layer"; rm -rf --one-file-system "$work"' EXIT
 player="$work/ダウンロード した ゲーム"
 mkdir -p "$player"
 tar -xzf "$archive" -C "$player"
@@ -118,22 +150,14 @@ for i in "${!suites[@]}"; do
 done
 
 # The Debian package, made from the Linux build, installed with apt on Debian 13 as a player
-# would, in a copy-on-write layer over the cached chroot; apt's lists and the packages it
-# downloads are kept in the cache, so a later run only updates them.
+# would.
 echo "linux archive tests: the Debian package on Debian 13, $((SECONDS - started)) s so far"
-trixie=${roots[$((${#suites[@]} - 1))]}
 cmake -Dstep=package -Ddir="$work/package" -Dbuild="$PWD/$build" -Dcpack="$(command -v cpack)" \
     -P tests/install/prepare.cmake >/dev/null
 package=$(ls "$work/package"/milfeda_*.deb)
-aptCache=$milfedaCache/apt-trixie
-mkdir -p "$layer/upper" "$layer/work" "$layer/root" "$aptCache/archives/partial" \
-    "$aptCache/lists/partial"
-mount -t overlay overlay -o "lowerdir=$trixie,upperdir=$layer/upper,workdir=$layer/work" "$layer/root"
+mountPackageLayer "$trixie" "$layer"
 debRoot=$layer/root
-debianChrootMount "$debRoot" --writable --bind /tmp \
-    --bind "$aptCache/archives:/var/cache/apt/archives" --bind "$aptCache/lists:/var/lib/apt/lists"
 cp "$package" "$debRoot/root/"
-apt=(apt-get -qq -o APT::Sandbox::User=root -o Dpkg::Use-Pty=0)
 if chroot "$debRoot" "${apt[@]}" update &&
    DEBIAN_FRONTEND=noninteractive chroot "$debRoot" "${apt[@]}" install -y --no-install-recommends \
        "/root/$(basename "$package")" >"$work/apt.log" 2>&1; then
