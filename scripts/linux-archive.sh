@@ -53,7 +53,7 @@ source scripts/lib/linuxArchiveDeps.sh
 # downloads and dpkg, which leave the processors to the compiler.
 testChroots=()
 if [[ $testing -ge 1 ]]; then
-    bash tests/linux-archive/runTests.sh --chroots > "$build.chroots.log" 2>&1 &
+    bash tests/linux-archive/runTests.sh --chroots > "$build/chroots.log" 2>&1 &
     testChroots=($!)
 fi
 chroot=$(linuxArchiveChroot)
@@ -113,8 +113,8 @@ echo "linux archive: $archive ($(stat -c %s "$archive") bytes, needs $newest)" \
      "in $((SECONDS - started)) s"
 
 if [[ ${#testChroots[@]} -gt 0 ]] && ! wait "${testChroots[0]}"; then
-    echo "linux archive: making the test chroots failed; the end of $build.chroots.log:" >&2
-    tail -n 30 "$build.chroots.log" >&2
+    echo "linux archive: making the test chroots failed; the end of $build/chroots.log:" >&2
+    tail -n 30 "$build/chroots.log" >&2
     exit 1
 fi
 [[ $testing -eq 2 ]] || exit 0

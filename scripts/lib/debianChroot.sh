@@ -17,9 +17,6 @@ debianChrootRoot=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 # shellcheck source=scripts/lib/debianSource.sh
 source "$debianChrootRoot/scripts/lib/debianSource.sh"
 
-# What making and entering them needs from Debian.
-debianChrootPackages=(debootstrap debian-archive-keyring util-linux)
-
 debianChrootKey() {
     local suite=$1
     shift
@@ -77,8 +74,9 @@ debianChrootMake() {
 }
 
 # In a mount namespace of the caller's own (unshare --mount --propagation private): mounts
-# root on itself, read-only unless --writable, then /proc, /dev and each --bind DIR (or
-# SOURCE:TARGET) at the same path inside. The mounts go with the namespace.
+# root on itself, read-only unless --writable, then /proc, /dev, an empty /tmp and each --bind
+# DIR (or SOURCE:TARGET) at the same path inside (/tmp among them, in place of the empty one).
+# The mounts go with the namespace.
 debianChrootMount() {
     local root=$1
     shift
@@ -99,7 +97,8 @@ debianChrootMount() {
     done
     mount --bind "$root" "$root" || return 1
     [[ $writable -eq 1 ]] || mount -o remount,bind,ro "$root" || return 1
-    mount -t proc proc "$root/proc" && mount --rbind /dev "$root/dev" || return 1
+    mount -t proc proc "$root/proc" && mount --rbind /dev "$root/dev" &&
+        mount -t tmpfs tmpfs "$root/tmp" || return 1
     for bind in ${binds[@]+"${binds[@]}"}; do
         mount --rbind "${bind%%:*}" "$root${bind#*:}" || return 1
     done
