@@ -149,6 +149,17 @@ for i in "${!suites[@]}"; do
         --gtest_brief=1 || fail "$suite: the archive's own pictures"
 done
 
+# On this machine, which has fontconfig and a Japanese face (IPA Gothic): the program alone,
+# without the face beside it or in the working folder, so the column's text can only come
+# through fontconfig, which the program loads at run time as it does Xlib, whose legacy title
+# the window manager reads.
+echo "linux archive tests: on this machine, through its fontconfig and Xlib, $((SECONDS - started)) s so far"
+mkdir -p "$work/alone"
+cp "$game" "$work/alone/milfeda"
+MILFEDA_PROGRAM="$work/alone/milfeda" "$e2eTests" --gtest_brief=1 \
+    --gtest_filter='GameEndToEnd.TextColumnShowsOnlyWhilePlaying:DesktopEndToEnd.WindowManagersReadTheTitle*' ||
+    fail "this machine: the program alone"
+
 # The Debian package, made from the Linux build, installed with apt on Debian 13 as a player
 # would.
 echo "linux archive tests: the Debian package on Debian 13, $((SECONDS - started)) s so far"
