@@ -126,24 +126,23 @@ plays+=':GameEndToEnd.TextColumnShowsOnlyWhilePlaying'
 plays+=':GameEndToEnd.AnotherKeyOnTheQuestionResumesPlayAndEscEscEnds'
 plays+=':OnEachScreen/CloseWindow.*:StartedElsewhere/ProgramFolder.*'
 
+# The installed tree's copy of the pictures is what the check of the real ones compares with.
+cmake -Dstep=install -Ddir="$PWD/$build/tests/install/prefix" -Dbuild="$PWD/$build" \
+    -P tests/install/prepare.cmake >/dev/null
 for i in "${!suites[@]}"; do
     suite=${suites[$i]} root=${roots[$i]}
     echo "linux archive tests: Debian $suite ($root), $((SECONDS - started)) s so far"
     # The tests' folders, the X server's socket and the unpacked archive are all under /tmp.
     debianChrootMount "$root" --bind /tmp || { fail "mounting $root"; continue; }
     # No face for the column but the one in the archive: what the tests see drawn is it.
-    if chroot "$root" sh -c 'ls /usr/lib/x86_64-linux-gnu/libfontconfig.so.* /usr/share/fonts' >/dev/null 2>&1; then
-        fail "$suite has fontconfig or fonts: the column's face could come from them"
-    fi
+    others=$(chroot "$root" sh -c 'ls -d /usr/lib/x86_64-linux-gnu/libfontconfig.so.*; ls -A /usr/share/fonts' 2>/dev/null || true)
+    [[ -z $others ]] || fail "$suite has fontconfig or fonts, where the column's face could come from: $others"
     libraries=$(chroot "$root" ldd "$game") || fail "$suite: ldd failed"
     echo "$libraries" | sed 's/^/    /'
     grep -q 'not found' <<<"$libraries" && fail "$suite: ldd finds not every library"
     MILFEDA_PROGRAM="$game" MILFEDA_PROGRAM_WRAPPER="$wrapper $root" MILFEDA_LOOKS_BESIDE_PROGRAM=1 \
         "$e2eTests" --gtest_filter="$plays" --gtest_brief=1 || fail "$suite: the game's tests"
     # The real pictures, found beside the program by a game started in an unrelated folder.
-    # (The installed tree's copy of them is what the test compares with.)
-    cmake -Dstep=install -Ddir="$PWD/$build/tests/install/prefix" -Dbuild="$PWD/$build" \
-        -P tests/install/prepare.cmake >/dev/null
     MILFEDA_PROGRAM="$game" MILFEDA_PROGRAM_WRAPPER="$wrapper $root" \
         "$installedTests" --gtest_filter='InstalledGame.ShowsTheMenuFromAnUnrelatedFolder*' \
         --gtest_brief=1 || fail "$suite: the archive's own pictures"
