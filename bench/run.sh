@@ -7,10 +7,14 @@
 # Usage: bash bench/run.sh [--reps N] [--seconds S] [--clicks N] [--no-callgrind]
 #        bash bench/run.sh --scenes [--rounds N] [--seconds S] [--game LABEL=PATH]...
 #        bash bench/run.sh --rates [--rounds N] [--seconds S]
+#        bash bench/run.sh --startup [ARCHIVE] [--rounds N]
 # --scenes runs the screens' costs alone (a few minutes); each --game adds a build to measure
 # in the same rounds (paths from the repository's root), in place of the one built here.
 # --rates runs the game on displays of 30 to 240 Hz alone (X.Org's dummy driver; two minutes a
 # round): its walking speed, its CPU and the X server's in a chase, and its wake-ups at rest.
+# --startup times the portable Linux archive's program (default
+# build-linux-archive/milfeda-linux-x86_64.tar.gz, unpacked here) to the menu on the screen
+# against the build made here, the one the Debian package is made from.
 # BUILD_DIR picks the build folder (default build-bench), JOBS the parallel compiles (default 2).
 # The game measured is the one built here, unless MILFEDA_PROGRAM names another (and
 # MILFEDA_PROGRAM_WRAPPER a command it runs under): see support/program.h.
@@ -33,6 +37,13 @@ alone() {
 case "${1:-}" in
 --scenes) shift; alone milfeda_scene_bench "What each screen costs the game and the X server, against the bare window" "$@" ;;
 --rates) shift; alone milfeda_rate_bench "The game on displays of 30 to 240 Hz, on either renderer" "$@" ;;
+--startup)
+    shift
+    archive=build-linux-archive/milfeda-linux-x86_64.tar.gz
+    [[ -n ${1:-} && $1 != --* ]] && { archive=$1; shift; }
+    rm -rf "$build/archive" && mkdir -p "$build/archive" && tar -xzf "$archive" -C "$build/archive"
+    alone milfeda_startup_bench "Start-up: the portable archive against the Debian package's build" \
+        --game "deb=$MILFEDA_PROGRAM" --game "archive=$PWD/$build/archive/milfeda/milfeda" "$@" ;;
 esac
 
 cmake --build "$build" -j"${JOBS:-2}" \

@@ -42,19 +42,25 @@ sideBySide() {
     return $failed
 }
 
-# Every Debian package of every stage in one go: the game's, its tests', the Windows and web
-# builds' and their tests'.
+# Every Debian package of every stage in one go: the game's, its tests', the Windows, web and
+# Linux archive builds' and their tests'.
 stage "set-up (Debian packages)" bash -c \
-    'bash scripts/setup.sh --tests $(bash scripts/windows.sh --packages) $(bash scripts/web.sh --packages)'
-stage "builds (game, Windows, web, sanitizers)" sideBySide \
+    'bash scripts/setup.sh --tests $(bash scripts/windows.sh --packages) $(bash scripts/web.sh --packages) $(bash scripts/linux-archive.sh --packages)'
+# The Linux archive's first run makes three Debian chroots with debootstrap (downloads and
+# dpkg, mostly waiting) and builds its libraries in one of them.
+stage "builds (game, Windows, web, sanitizers, Linux archive)" sideBySide \
     "game:nice -n 10 bash -c 'cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMILFEDA_TESTS=ON -DMILFEDA_BENCH=ON && cmake --build build -j$(nproc)'" \
     "windows:bash scripts/windows.sh --build-tests" \
     "web:bash scripts/web.sh --build-tests" \
-    "sanitizers:nice -n 10 bash scripts/sanitize.sh --build-only"
+    "sanitizers:nice -n 10 bash scripts/sanitize.sh --build-only" \
+    "linux-archive:bash scripts/linux-archive.sh --build-tests"
 # The tests one stage at a time: some of them look at the game's speed.
 stage "tests (CTest)" ctest --test-dir build --output-on-failure -j"$(nproc)"
 # The Windows release's tests under Wine (the end-to-end tests above drive the Windows exe too).
 stage "Windows: tests under Wine" bash scripts/windows.sh --test
+# The portable Linux archive on bare Debian 11 and 13, and the .deb installed on Debian 13.
+stage "Linux archive: tests on Debian 11 and 13" \
+    bash tests/linux-archive/runTests.sh build-linux-archive/milfeda-linux-x86_64.tar.gz
 # The web page's tests: Chromium, and the checks of play in Firefox ESR and WebKitGTK.
 stage "web: tests in the browsers" bash scripts/web.sh --test
 # Robustness: the tests again under the sanitizers, the PNG decoder fuzzed for a minute,

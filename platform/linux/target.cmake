@@ -7,6 +7,12 @@ pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 # The legacy window title and the wait for events go through Xlib itself.
 pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 
+# The portable archive's program (scripts/linux-archive.sh, built on an old Debian) links only
+# the C library: SDL2, SDL2_ttf, FreeType, libpng, zlib and the C++ runtime are linked in from
+# static copies found through their CMake packages, and Xlib and fontconfig are loaded at run
+# time (loadedLibraries.cpp), as SDL loads X11, Wayland and sound.
+option(MILFEDA_PORTABLE "Link everything but the C library into the program" OFF)
+
 # Shift-JIS conversion; iconv is part of the C library here.
 set(milfedaTargetSjisSources ${PROJECT_SOURCE_DIR}/platform/posix/sjis.cpp)
 set(milfedaTargetSources
@@ -19,7 +25,22 @@ set(milfedaTargetSources
   ${PROJECT_SOURCE_DIR}/platform/globalPointer.cpp
   ${PROJECT_SOURCE_DIR}/platform/windowPixelsKept.cpp
   ${CMAKE_CURRENT_LIST_DIR}/rendererProbe.cpp)
-set(milfedaTargetLibraries PkgConfig::FONTCONFIG PkgConfig::X11)
+if(MILFEDA_PORTABLE)
+  find_package(SDL2 CONFIG REQUIRED)
+  find_package(SDL2_ttf CONFIG REQUIRED)
+  set(ZLIB_USE_STATIC_LIBS ON)
+  find_package(PNG REQUIRED)
+  find_package(ZLIB REQUIRED)
+  set(milfedaTargetDrawLibraries SDL2::SDL2-static SDL2_ttf::SDL2_ttf-static PNG::PNG ZLIB::ZLIB)
+  list(APPEND milfedaTargetSources ${CMAKE_CURRENT_LIST_DIR}/loadedLibraries.cpp)
+  # Only the headers of Xlib and fontconfig.
+  include_directories(${X11_INCLUDE_DIRS} ${FONTCONFIG_INCLUDE_DIRS})
+  set(milfedaTargetLibraries ${CMAKE_DL_LIBS})
+  add_link_options(-static-libstdc++ -static-libgcc)
+  set(milfedaTargetPackaging ${PROJECT_SOURCE_DIR}/packaging/linux/archive.cmake)
+else()
+  set(milfedaTargetLibraries PkgConfig::FONTCONFIG PkgConfig::X11)
+endif()
 
 # Relocations resolved at start and then made read-only, as Debian links its programs (ELF).
 add_link_options(-Wl,-z,relro -Wl,-z,now)

@@ -12,11 +12,8 @@
 
 milfedaCache=${MILFEDA_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/milfeda}
 
-# The archive and suite of the system's own Debian list, as a deb-src entry.
-debianSourceList() {
-    local list=$milfedaCache/apt/sources.list
-    [[ -s $list ]] && { echo "$list"; return; }
-    mkdir -p "$milfedaCache/apt/lists/partial"
+# The archive and suite of the system's own Debian list: "URI SUITE".
+debianArchive() {
     local uri="" suite=""
     if [[ -f /etc/apt/sources.list.d/debian.sources ]]; then
         uri=$(awk '/^URIs:/ {print $2; exit}' /etc/apt/sources.list.d/debian.sources)
@@ -26,7 +23,24 @@ debianSourceList() {
         read -r uri suite < <(awk '$1 == "deb" && $2 !~ /security/ {print $2, $3; exit}' /etc/apt/sources.list)
     fi
     [[ -n $uri && -n $suite ]] || { echo "debianSource: no Debian archive in the apt set-up" >&2; return 1; }
-    printf 'deb-src %s %s main\n' "$uri" "$suite" > "$list.tmp" && mv "$list.tmp" "$list"
+    echo "$uri $suite"
+}
+
+# The archive alone, for other releases from the same mirror.
+debianArchiveUri() {
+    local archive
+    archive=$(debianArchive) || return 1
+    echo "${archive%% *}"
+}
+
+# That archive and suite as a deb-src entry.
+debianSourceList() {
+    local list=$milfedaCache/apt/sources.list
+    [[ -s $list ]] && { echo "$list"; return; }
+    mkdir -p "$milfedaCache/apt/lists/partial"
+    local archive
+    archive=$(debianArchive) || return 1
+    printf 'deb-src %s main\n' "$archive" > "$list.tmp" && mv "$list.tmp" "$list"
     echo "$list"
 }
 

@@ -1,8 +1,9 @@
 // The game started from a working directory other than its own folder, as a shortcut, a
-// command prompt elsewhere or a Start-menu entry starts it: the pictures it lacks there are
-// looked for beside the program. Only for targets whose program does that (the Windows exe;
-// tests/windows/runTests.sh sets MILFEDA_LOOKS_BESIDE_PROGRAM): the Linux build's launcher
-// starts the game in its data folder instead.
+// command prompt elsewhere, a Start-menu or desktop menu entry or a game portal's launcher
+// starts it: the pictures it lacks there are looked for beside the program, in a folder whose
+// name has spaces and Japanese in it, as a player's folders may. Only for targets whose
+// program does that (MILFEDA_LOOKS_BESIDE_PROGRAM: the Linux build's CTest, the Windows exe
+// under tests/windows/runTests.sh, the portable Linux archive).
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
@@ -32,6 +33,7 @@ void PrintTo(const Placement& p, std::ostream* out) { *out << p.name; }
 
 // Runs a copy of the program from a folder of the test's own, with the files that ship beside
 // it (the face among them) but none of its folders, so the pictures beside it are the test's.
+// The folder's name is a player's ("ミルフェダ で 遊ぶ", spaces and Japanese).
 class ProgramFolder : public GameEndToEnd, public ::testing::WithParamInterface<Placement> {
 protected:
     void SetUp() override {
@@ -40,12 +42,14 @@ protected:
         const char* program = std::getenv("MILFEDA_PROGRAM");
         ASSERT_NE(program, nullptr);
         originalProgram = program;
-        ASSERT_EQ(makeTempDir(programDir), "");
+        ASSERT_EQ(makeTempDir(tempDir), "");
+        programDir = (fs::path(tempDir.path) / fs::u8path(u8"ミルフェダ で 遊ぶ")).string();
+        fs::create_directory(programDir);
         const fs::path original = fs::absolute(originalProgram);
         for (const auto& entry : fs::directory_iterator(original.parent_path()))
             if (entry.is_regular_file())
-                fs::copy_file(entry.path(), fs::path(programDir.path) / entry.path().filename());
-        const std::string copy = (fs::path(programDir.path) / original.filename()).string();
+                fs::copy_file(entry.path(), fs::path(programDir) / entry.path().filename());
+        const std::string copy = (fs::path(programDir) / original.filename()).string();
         ASSERT_EQ(setenv("MILFEDA_PROGRAM", copy.c_str(), 1), 0);
         GameEndToEnd::SetUp();
     }
@@ -68,16 +72,17 @@ protected:
     }
 
     std::string originalProgram;
-    TempDir programDir;
+    TempDir tempDir;
+    std::string programDir;
 };
 
 TEST_P(ProgramFolder, FindsThePicturesWhereAPlayerLeftThem) {
     const Placement& p = GetParam();
     if (p.besideProgram == Beside::good) {
-        ASSERT_EQ(writeTestPictures(programDir.path), "");
+        ASSERT_EQ(writeTestPictures(programDir), "");
     }
     if (p.besideProgram == Beside::bad) {
-        ASSERT_EQ(writeBadPictures(programDir.path), "");
+        ASSERT_EQ(writeBadPictures(programDir), "");
     }
     ASSERT_NO_FATAL_FAILURE(launch(p.inWorkingDirectory));
 
