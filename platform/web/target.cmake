@@ -1,10 +1,9 @@
 # The web page, built with Emscripten (scripts/web.sh sets it all up): the libraries come
-# through pkg-config, the column's face is MILFEDA_WEB_FONT, and the site (page, program,
-# preloaded pictures and face) is written to <build>/site/.
+# through pkg-config, and the site (page, program, preloaded pictures and the game's own face,
+# cmake/columnFace.cmake) is written to <build>/site/.
 if(NOT EMSCRIPTEN)
   message(FATAL_ERROR "MILFEDA_TARGET=web builds with Emscripten: use scripts/web.sh")
 endif()
-set(MILFEDA_WEB_FONT "" CACHE FILEPATH "The text column's face, cut by packaging/subsetFont.py")
 option(MILFEDA_WEB_TESTS "Also build the browser tests' site, with the tests' own pictures" OFF)
 option(MILFEDA_WEB_BENCH "Also build the benchmarks' sites: the game with each renderer, the floor" OFF)
 
@@ -38,6 +37,9 @@ add_compile_options(-Oz -flto)
 add_link_options(-Oz -flto)
 
 set(milfedaWebDir ${CMAKE_CURRENT_LIST_DIR})
+# The text column's face: the game's own, as the other targets ship it (a page has no faces of
+# its own to look up).
+include(${PROJECT_SOURCE_DIR}/cmake/columnFace.cmake)
 
 # Makes program into a site in folder: the page, the icons, and the program with imageDir's
 # Image/ folder and the face preloaded into its file system (nothing preloaded when imageDir
@@ -55,8 +57,9 @@ function(milfedaWebSite program folder imageDir)
   if(imageDir)
     target_link_options(${program} PRIVATE
       "SHELL:--preload-file ${imageDir}/Image@/Image"
-      "SHELL:--preload-file ${MILFEDA_WEB_FONT}@/font/column.otf")
-    set_property(TARGET ${program} APPEND PROPERTY LINK_DEPENDS ${MILFEDA_WEB_FONT})
+      "SHELL:--preload-file ${milfedaShippedFace}@/font/column.otf")
+    set_property(TARGET ${program} APPEND PROPERTY LINK_DEPENDS ${milfedaShippedFace})
+    add_dependencies(${program} milfeda_face)
   endif()
   # The page is copied when the program links: a new page must relink it.
   set_property(TARGET ${program} APPEND PROPERTY LINK_DEPENDS ${milfedaWebDir}/index.html)
@@ -74,9 +77,6 @@ endfunction()
 
 # The game's program is the site.
 function(milfedaTargetProgram program)
-  if(NOT MILFEDA_WEB_FONT)
-    message(FATAL_ERROR "MILFEDA_WEB_FONT must name the column's face")
-  endif()
   milfedaWebSite(${program} site ${PROJECT_SOURCE_DIR})
 endfunction()
 
