@@ -11,7 +11,8 @@
 # in the same rounds (paths from the repository's root), in place of the one built here.
 # --rates runs the game on displays of 30 to 240 Hz alone (X.Org's dummy driver; two minutes a
 # round): its walking speed, its CPU and the X server's in a chase, and its wake-ups at rest.
-# BUILD_DIR picks the build folder (default build-bench), JOBS the parallel compiles (default 2).
+# BUILD_DIR picks the build folder (default build-bench), JOBS the parallel compiles (default:
+# one a processor).
 # The game measured is the one built here, unless MILFEDA_PROGRAM names another (and
 # MILFEDA_PROGRAM_WRAPPER a command it runs under): see support/program.h.
 set -euo pipefail
@@ -25,7 +26,7 @@ export MILFEDA_PROGRAM="${MILFEDA_PROGRAM:-$(realpath "$build/milfeda")}"
 alone() {
     local program=$1 heading=$2
     shift 2
-    cmake --build "$build" -j"${JOBS:-2}" --target milfeda "$program" > /dev/null
+    cmake --build "$build" -j"${JOBS:-$(nproc)}" --target milfeda "$program" > /dev/null
     echo "== $heading (takes a few minutes)"
     "$build/bench/$program" "$@"
     exit
@@ -35,7 +36,7 @@ case "${1:-}" in
 --rates) shift; alone milfeda_rate_bench "The game on displays of 30 to 240 Hz, on either renderer" "$@" ;;
 esac
 
-cmake --build "$build" -j"${JOBS:-2}" \
+cmake --build "$build" -j"${JOBS:-$(nproc)}" \
     --target milfeda milfeda_bench_runner milfeda_scene_bench milfeda_rate_bench chase_bench text_bench > /dev/null
 echo "== The game against the floor (one Xvfb, runs in alternation; takes a few minutes)"
 "$build/bench/milfeda_bench_runner" "$@"

@@ -9,4 +9,4 @@ source scripts/lib/linuxBuild.sh
 build=$(linuxBuild play -DMILFEDA_TARGET=linux -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMILFEDA_SANITIZE=OFF \
     -- -DMILFEDA_TESTS=OFF -DMILFEDA_BENCH=OFF)
 cmake --build "$build" -j"$(nproc)" --target milfeda
-exec "./$build/milfeda"
+exec "$build/milfeda"
