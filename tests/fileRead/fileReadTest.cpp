@@ -47,8 +47,9 @@ protected:
     }
 
     // The bytes of a path under the folder, as the platform takes it: UTF-8, or whatever bytes
-    // the name is made of.
-    std::string path(const std::string& name) const { return (folder / fs::u8path(name)).u8string(); }
+    // the name is made of (a Shift-JIS name is no path to the file system where names are
+    // Unicode, and is passed as it is).
+    std::string path(const std::string& name) const { return folder.u8string() + "/" + name; }
 
     void write(const std::string& name, const Bytes& bytes) const {
         std::ofstream file(folder / fs::u8path(name), std::ios::binary);
@@ -94,7 +95,7 @@ TEST_F(FileRead, RefusesWhatIsNoRegularFileWithoutHanging) {
     const Refused common[] = {{"nothing there", path("missing.png")},
                               {"an empty file", path("empty.png")},
                               {"a folder", path("folder.png")},
-                              {"a name that is no UTF-8", folder.u8string() + "/\xff\xfe.png"}};
+                              {"a name that is no UTF-8", path("\xff\xfe.png")}};
     // A pipe or a device is made anew for each reader: one open may use it up.
     for (const bool asPicture : {false, true}) {
         std::vector<targetFiles::NotAFile> cases = targetFiles::notRegularFiles(folder.u8string());
