@@ -96,7 +96,10 @@ TEST_F(FileRead, RefusesWhatIsNoRegularFileWithoutHanging) {
                               {"an empty file", path("empty.png")},
                               {"a folder", path("folder.png")},
                               {"a name that is no UTF-8", path("\xff\xfe.png")}};
-    // A pipe or a device is made anew for each reader: one open may use it up.
+    // A cap nothing here comes near (a folder's own size is some kilobytes), so that only what
+    // each is can refuse it. A pipe or a device is made anew for each reader: one open may use
+    // it up.
+    constexpr std::size_t roomy = 1 << 20;
     for (const bool asPicture : {false, true}) {
         std::vector<targetFiles::NotAFile> cases = targetFiles::notRegularFiles(folder.u8string());
         for (const Refused& c : common) cases.push_back({c.what, c.path});
@@ -105,7 +108,7 @@ TEST_F(FileRead, RefusesWhatIsNoRegularFileWithoutHanging) {
             Bytes bytes;
             PngPixels out;
             EXPECT_FALSE(asPicture ? platform::readPngFile(c.path.c_str(), out)
-                                   : platform::readFileBytes(c.path.c_str(), 1024, bytes));
+                                   : platform::readFileBytes(c.path.c_str(), roomy, bytes));
         }
     }
 }
