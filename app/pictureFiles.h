@@ -1,6 +1,6 @@
-// The six pictures the game loads, in load order: the one list of them. Tests, benchmarks and
-// packaging take the files from here (the UTF-8 paths, one quoted path a line, are read by
-// scripts too).
+// The pictures the game loads, in load order, as the table the game and its tests read. The list
+// itself is app/pictureFiles.txt, which the build, the packaging and the tests in other
+// languages read too; the build makes this table's entries of it.
 #pragma once
 
 #include <cstddef>
@@ -14,18 +14,16 @@ struct PictureFile {
 };
 
 inline constexpr PictureFile pictureFiles[] = {
-    {"Image/\x83\x7c\x83\x80\x83\x8a\x83\x69\x89\xfc.png",
-     "Image/ポムリナ改.png", &ImageSet::characterImage},
-    {"Image/\x82\xa8\x82\xc9\x82\xac\x82\xe8.png",
-     "Image/おにぎり.png", &ImageSet::riceBallImage},
-    {"Image/\x94\x77\x8c\x69" "470.png",
-     "Image/背景470.png", &ImageSet::fieldImage},
-    {"Image/\x94\x77\x8c\x69\x83\x74\x83\x8b.png",
-     "Image/背景フル.png", &ImageSet::backdropImage},
-    {"Image/\x83\x81\x83\x6a\x83\x85\x81\x5b\x89\xe6\x96\xca.png",
-     "Image/メニュー画面.png", &ImageSet::menuImage},
-    {"Image/\x8f\x49\x97\xb9\x89\xe6\x96\xca.png",
-     "Image/終了画面.png", &ImageSet::quitImage},
+#include "app/pictureFileEntries.h"
 };
 
 inline constexpr std::size_t pictureCount = sizeof pictureFiles / sizeof pictureFiles[0];
+
+// A slot the list leaves out would never be drawn, and one named twice would be loaded twice.
+constexpr bool eachSlotOnce() {
+    for (std::size_t i = 0; i < pictureCount; ++i)
+        for (std::size_t j = i + 1; j < pictureCount; ++j)
+            if (pictureFiles[i].slot == pictureFiles[j].slot) return false;
+    return pictureCount * sizeof(platform::GraphicHandle) == sizeof(ImageSet);
+}
+static_assert(eachSlotOnce(), "app/pictureFiles.txt must name every ImageSet slot once");

@@ -15,7 +15,8 @@
 # --startup times the portable Linux archive's program (default
 # build-linux-archive/milfeda-linux-x86_64.tar.gz, unpacked here) to the menu on the screen
 # against the build made here, the one the Debian package is made from.
-# BUILD_DIR picks the build folder (default build-bench), JOBS the parallel compiles (default 2).
+# BUILD_DIR picks the build folder (default build-bench), JOBS the parallel compiles (default:
+# one a processor).
 # The game measured is the one built here, unless MILFEDA_PROGRAM names another (and
 # MILFEDA_PROGRAM_WRAPPER a command it runs under): see support/program.h.
 set -euo pipefail
@@ -29,7 +30,7 @@ export MILFEDA_PROGRAM="${MILFEDA_PROGRAM:-$(realpath "$build/milfeda")}"
 alone() {
     local program=$1 heading=$2
     shift 2
-    cmake --build "$build" -j"${JOBS:-2}" --target milfeda "$program" > /dev/null
+    cmake --build "$build" -j"${JOBS:-$(nproc)}" --target milfeda "$program" > /dev/null
     echo "== $heading (takes a few minutes)"
     "$build/bench/$program" "$@"
     exit
@@ -46,7 +47,7 @@ case "${1:-}" in
         --game "deb=$MILFEDA_PROGRAM" --game "archive=$PWD/$build/archive/milfeda/milfeda" "$@" ;;
 esac
 
-cmake --build "$build" -j"${JOBS:-2}" \
+cmake --build "$build" -j"${JOBS:-$(nproc)}" \
     --target milfeda milfeda_bench_runner milfeda_scene_bench milfeda_rate_bench chase_bench text_bench > /dev/null
 echo "== The game against the floor (one Xvfb, runs in alternation; takes a few minutes)"
 "$build/bench/milfeda_bench_runner" "$@"

@@ -8,8 +8,9 @@ Mono CJK JP: half-width characters half an em wide, as in MS Gothic, so the colu
 take the same room whichever face draws them). The characters are read from every string
 literal in the SOURCE files (a folder stands for its .h and .cpp files), as Shift-JIS escapes
 in C string literals: a text added anywhere in the game is covered here. An integer
-conversion ("%d") stands for any digit and the minus sign. Images' file names and the window
-title come along too, which costs a few glyphs and no harm.
+conversion ("%d") stands for any digit and the minus sign. The window title comes along too,
+which costs a few glyphs and no harm; the pictures' file names are no literals in the sources
+(the build makes their table from app/pictureFiles.txt), so none of theirs.
 """
 import codecs
 import os
@@ -40,10 +41,10 @@ def sourceFiles(sources):
 
 
 def literalCharacters(path, literal):
-    # The game writes its Shift-JIS texts as escapes; a literal with characters beyond ASCII
-    # in the source is UTF-8 (a file name as the file system shows it), never drawn.
+    # The game writes its Shift-JIS texts as escapes: a literal with characters beyond ASCII
+    # would be UTF-8, which the game never draws.
     if not literal.isascii():
-        return set()
+        sys.exit(f"subsetFont: {path}: \"{literal}\" is not written in Shift-JIS escapes")
     raw = codecs.escape_decode(literal.encode("ascii"))[0]
     try:
         text = raw.decode("cp932")

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the PNG decoder's fuzz target with clang and fuzzes it for a bounded time; fails on any finding.
 # MILFEDA_FUZZ_SECONDS sets the time (default 60). A finding is kept in build-fuzz/findings/.
+# --build-only builds it only.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh --tests
@@ -15,15 +16,14 @@ if [[ ! -f "$fuzzerRuntime" ]]; then
 fi
 
 seconds="${MILFEDA_FUZZ_SECONDS:-60}"
+# Its own build folder, configured every time: the decoder and the file reading as the game's
+# platform library builds them (fuzz/CMakeLists.txt), with libFuzzer's driver and both sanitizers.
 build=build-fuzz
+CC=${cxx/++/} CXX=$cxx cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMILFEDA_FUZZ=ON \
+    -DMILFEDA_SANITIZE=ON -DMILFEDA_TESTS=OFF -DMILFEDA_BENCH=OFF >/dev/null
+cmake --build "$build" -j"$(nproc)" --target png_decode_fuzz
+[[ "${1:-}" == --build-only ]] && exit 0
 mkdir -p "$build/findings"
-
-# The decoder exactly as the game builds it, with libFuzzer's driver and both sanitizers.
-# shellcheck disable=SC2046  # pkg-config prints several words on purpose
-"$cxx" -std=c++17 -g -O1 -Wall -Wextra \
-    -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer \
-    -I. fuzz/pngDecodeFuzz.cpp platform/pngDecode.cpp platform/posix/fileRead.cpp platform/linux/sjis.cpp \
-    $(pkg-config --cflags --libs libpng zlib) -o "$build/pngDecodeFuzz"
 
 # libFuzzer adds what it finds to its corpus folder: it works on a copy, never on fuzz/corpus.
 corpus="$(mktemp -d "${TMPDIR:-/tmp}/milfeda-fuzz-XXXXXX")"
@@ -34,7 +34,7 @@ log="$build/fuzz.log"
 status=0
 ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=0" \
 UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
-"$build/pngDecodeFuzz" "$corpus" \
+"$build/fuzz/png_decode_fuzz" "$corpus" \
     -max_total_time="$seconds" -rss_limit_mb=512 -malloc_limit_mb=256 -timeout=5 \
     -detect_leaks=1 -print_final_stats=1 -artifact_prefix="$build/findings/" >"$log" 2>&1 || status=$?
 

@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # Plays the real game end to end under valgrind memcheck; any memory error or definite leak fails.
-# Uses the normal build folder in MILFEDA_MEMCHECK_BUILD (default: build, shared with scripts/test.sh).
+# Builds in build/ when that is new or already has the tests without sanitizers, which valgrind
+# cannot run under (after scripts/test.sh, nothing is built again), else in build-memcheck/
+# (scripts/lib/linuxBuild.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh --tests
+source scripts/lib/linuxBuild.sh
 
-build="${MILFEDA_MEMCHECK_BUILD:-build}"
-# Configured every time with what this needs: the tests on (scripts/play.sh turns them off in
-# the same folder) and no sanitizer, which valgrind cannot run under. Other settings stay as
-# they are, so after scripts/test.sh nothing is rebuilt.
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMILFEDA_TESTS=ON -DMILFEDA_SANITIZE=OFF > /dev/null
+build=$(linuxBuild memcheck -DMILFEDA_TARGET=linux -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DMILFEDA_SANITIZE=OFF -DMILFEDA_TESTS=ON)
 cmake --build "$build" -j"$(nproc)" --target milfeda e2e_tests
 
 # The wrapper line is split on blanks, so the suppressions and logs go where no path has any.

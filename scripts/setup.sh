@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs to build, run and package (and, with --tests, to
-# test), with any more packages named after the options, all in one go.
+# run every test; with --e2e, to build and run the end-to-end tests alone, as the Windows tests
+# do), with any more packages named after the options, all in one go.
 #
-#   bash scripts/setup.sh [--tests] [package...] [--list]
+#   bash scripts/setup.sh [--tests | --e2e] [package...] [--list]
 set -euo pipefail
 
 # file and dpkg-dev: cpack -G DEB needs file and dpkg-shlibdeps to build the package.
@@ -12,22 +13,27 @@ set -euo pipefail
 packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev libpng-dev
           libfontconfig-dev libx11-dev fonts-ipafont-gothic file dpkg-dev
           python3 python3-fonttools fonts-noto-cjk)
+# tests: 0 none, 1 the end-to-end tests, 2 every test.
 tests=0
 list=0
 more=()
 for argument in "$@"; do
     case $argument in
-        --tests) tests=1 ;;
+        --tests) tests=2 ;;
+        --e2e) [[ $tests -eq 2 ]] || tests=1 ;;
         --list) list=1 ;;
-        -*) echo "usage: bash scripts/setup.sh [--tests] [package...] [--list]" >&2; exit 2 ;;
+        -*) echo "usage: bash scripts/setup.sh [--tests | --e2e] [package...] [--list]" >&2; exit 2 ;;
         *) more+=("$argument") ;;
     esac
 done
-if [[ $tests -eq 1 ]]; then
-    # openbox: the window manager some end-to-end tests run the game under. libxdamage-dev:
-    # an end-to-end test watches the game's window for drawing through X's DAMAGE extension.
-    packages+=(googletest libgtest-dev libbenchmark-dev xvfb libxtst-dev libxdamage-dev openbox
-               valgrind desktop-file-utils lintian appstream git)
+if [[ $tests -ge 1 ]]; then
+    # What building the Linux tests and running the end-to-end ones take. openbox: the window
+    # manager some end-to-end tests run the game under. libxdamage-dev: an end-to-end test
+    # watches the game's window for drawing through X's DAMAGE extension.
+    packages+=(googletest libgtest-dev xvfb libxtst-dev libxdamage-dev openbox)
+fi
+if [[ $tests -eq 2 ]]; then
+    packages+=(libbenchmark-dev valgrind desktop-file-utils lintian appstream git)
     # The fuzzer: a clang and the runtime of that same version (libFuzzer and the sanitizers
     # live in the runtime); scripts/fuzz.sh calls clang++-14 by name.
     packages+=(clang-14 libclang-rt-14-dev)

@@ -46,13 +46,16 @@ sideBySide() {
 # Linux archive builds' and their tests'.
 stage "set-up (Debian packages)" bash -c \
     'bash scripts/setup.sh --tests $(bash scripts/windows.sh --packages) $(bash scripts/web.sh --packages) $(bash scripts/linux-archive.sh --packages)'
-# The Linux archive's first run makes three Debian chroots with debootstrap (downloads and
-# dpkg, mostly waiting) and builds its libraries in one of them.
-stage "builds (game, Windows, web, sanitizers, Linux archive)" sideBySide \
-    "game:nice -n 10 bash -c 'cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMILFEDA_TESTS=ON -DMILFEDA_BENCH=ON && cmake --build build -j$(nproc)'" \
+# build/ is this command's own folder, every setting named: the other scripts build in it only
+# when it is what they need, and never change it (scripts/lib/linuxBuild.sh). The Linux
+# archive's first run makes three Debian chroots with debootstrap (downloads and dpkg, mostly
+# waiting) and builds its libraries in one of them.
+stage "builds (game, Windows, web, sanitizers, fuzzer, Linux archive)" sideBySide \
+    "game:nice -n 10 bash -c 'cmake -S . -B build -DMILFEDA_TARGET=linux -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMILFEDA_SANITIZE=OFF -DMILFEDA_TESTS=ON -DMILFEDA_BENCH=ON && cmake --build build -j$(nproc)'" \
     "windows:bash scripts/windows.sh --build-tests" \
     "web:bash scripts/web.sh --build-tests" \
     "sanitizers:nice -n 10 bash scripts/sanitize.sh --build-only" \
+    "fuzzer:nice -n 10 bash scripts/fuzz.sh --build-only" \
     "linux-archive:bash scripts/linux-archive.sh --build-tests"
 # The tests one stage at a time: some of them look at the game's speed.
 stage "tests (CTest)" ctest --test-dir build --output-on-failure -j"$(nproc)"

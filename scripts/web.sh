@@ -51,21 +51,24 @@ if [[ "$(cat "$build/libraries" 2>/dev/null)" != "$prefix" ]]; then
     rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"
     echo "$prefix" > "$build/libraries"
 fi
-
 onIf() { [[ " $* " == *" $mode "* ]] && echo ON || echo OFF; }
-# The libraries' pkg-config files, and never the machine's own.
+# The libraries' pkg-config files, and never the machine's own; GoogleTest's CMake package for
+# the tests run under node.
 PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig PKG_CONFIG_PATH="" emcmake cmake -S . -B "$build" -G "Unix Makefiles" \
     -DCMAKE_BUILD_TYPE=MinSizeRel -DMILFEDA_TARGET=web -DMILFEDA_TESTS=OFF -DMILFEDA_BENCH=OFF \
+    -DGTest_DIR="$prefix/lib/cmake/GTest" \
     -DMILFEDA_WEB_TESTS="$(onIf test build-tests bench)" -DMILFEDA_WEB_BENCH="$(onIf bench)" >/dev/null
-cmake --build "$build" -j2
+cmake --build "$build" -j"$webJobs"
+# The face the build cut the game's own face from, whose licence ships with it (cmake/columnFace.cmake).
+faceLicence=$(sed -n 's/^MILFEDA_FACE_LICENCE:FILEPATH=//p' "$build/CMakeCache.txt")
 
 # What ships besides the program: the licences of everything in it, the face's included.
 {
     echo "ミルフェダ: licences of the libraries and the face it ships with"
     echo
-    for licence in /usr/share/doc/fonts-noto-cjk/copyright "$prefix"/licences/*.txt; do
+    for licence in "$faceLicence" "$prefix"/licences/*.txt; do
         name=$(basename "${licence%.txt}")
-        [[ $name == copyright ]] && name="Noto Sans CJK (the text column's face, cut down and renamed Milfeda Column)"
+        [[ $licence == "$faceLicence" ]] && name="Noto Sans CJK (the text column's face, cut down and renamed Milfeda Column)"
         echo "==== $name ===="
         echo
         # The upstream licence file's notice, which Debian's copyright file leaves out.
@@ -101,7 +104,7 @@ case $mode in
         # and Firefox ESR and downloads no browser of its own.
         (cd tests/web && npm ci --no-audit --no-fund --loglevel=error) ;;&
     test)
-        node --test tests/web/ ;;
+        MILFEDA_WEB_BUILD="$PWD/$build" node --test tests/web/ ;;
     bench)
         node bench/web/measure.js "$build" "$@" ;;
     screenshots)

@@ -9,6 +9,7 @@ cd "$(dirname "$0")/.."
 
 packages=(cmake make pkg-config python3 python3-fonttools fonts-noto-cjk dpkg-dev
           g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev)
+# Wine; --test also installs what building the Linux end-to-end tests needs (setup.sh --e2e).
 testPackages=(wine wine64 xvfb)
 
 # testing: 0 the release only, 1 with the tests built, 2 with the tests built and run.
@@ -17,7 +18,7 @@ case "${1:-}" in
     "") ;;
     --build-tests) testing=1 ;;
     --test) testing=2 ;;
-    --packages) printf '%s\n' "${packages[@]}" "${testPackages[@]}"; exit 0 ;;
+    --packages) printf '%s\n' "${packages[@]}" "${testPackages[@]}"; bash scripts/setup.sh --e2e --list; exit 0 ;;
     *) echo "usage: $0 [--build-tests | --test | --packages]" >&2; exit 2 ;;
 esac
 started=$SECONDS
@@ -62,13 +63,13 @@ echo "windows: $build/milfeda-windows-x64.zip ($(stat -c %s "$build/milfeda-wind
 [[ $testing -eq 2 ]] || exit 0
 
 # --- Tests under Wine ------------------------------------------------------------------------------
-# The end-to-end tests are the Linux build's, driving the Windows exe under Wine: built here
-# unless scripts/test.sh has just built them.
-# MILFEDA_E2E_BUILD names another Linux build folder for them, to leave build/ to a Linux run
-# going on beside this one.
-e2eBuild=${MILFEDA_E2E_BUILD:-build}
-bash scripts/setup.sh --tests
-cmake -S . -B "$e2eBuild" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMILFEDA_TESTS=ON >/dev/null
+# The end-to-end tests are the Linux build's, driving the Windows exe under Wine: in build/ when
+# that already has them (after scripts/test.sh nothing is built again), else in build-e2e/
+# (scripts/lib/linuxBuild.sh).
+bash scripts/setup.sh --e2e
+source scripts/lib/linuxBuild.sh
+e2eBuild=$(linuxBuild e2e -DMILFEDA_TARGET=linux -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DMILFEDA_SANITIZE=OFF -DMILFEDA_TESTS=ON)
 cmake --build "$e2eBuild" -j"$jobs" --target e2e_tests
-MILFEDA_E2E_TESTS=$(cd "$e2eBuild" && pwd)/tests/e2e/e2e_tests bash tests/windows/runTests.sh "$build"
+bash tests/windows/runTests.sh "$build" "$e2eBuild/tests/e2e/e2e_tests"
 echo "windows: built and tested in $((SECONDS - started)) s"

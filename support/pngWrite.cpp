@@ -1,9 +1,20 @@
 // Encoding through libpng's simplified API, into memory first so one path serves files too.
 #include "support/pngWrite.h"
 
+#include <cstdint>
 #include <fstream>
 
 namespace support {
+
+std::vector<unsigned char> noiseRgba(int width, int height) {
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height * 4);
+    std::uint32_t seed = 12345;
+    for (unsigned char& byte : pixels) {
+        seed = seed * 1103515245u + 12345u;
+        byte = static_cast<unsigned char>(seed >> 16);
+    }
+    return pixels;
+}
 
 std::vector<unsigned char> encodePng(int width, int height, const unsigned char* pixels,
                                      png_uint_32 format) {

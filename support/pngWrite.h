@@ -1,5 +1,6 @@
-// Writing PNGs with libpng: pictures for the game to load, and frames read back from the screen;
-// and reading one back, to compare what the game shows with the file it came from.
+// Writing PNGs with libpng: pictures for the game to load (noise among them, for exact checks),
+// and frames read back from the screen; and reading one back, to compare what the game shows
+// with the file it came from.
 #pragma once
 
 #include <png.h>
@@ -8,6 +9,10 @@
 #include <vector>
 
 namespace support {
+
+// RGBA pixels of noise, the same on every run: every channel different and every alpha level
+// present, so a swapped or dropped channel, premultiplied alpha or a row out of place all show.
+std::vector<unsigned char> noiseRgba(int width, int height);
 
 // Encodes width x height pixels, rows top to bottom, laid out as libpng's simplified-API
 // format says (PNG_FORMAT_RGBA: 4 bytes a pixel). Empty on failure.

@@ -1,8 +1,9 @@
 # The site's variants (included by the top level once the game's program exists): with
 # MILFEDA_WEB_TESTS the browser tests' site, with MILFEDA_WEB_BENCH the benchmarks' sites.
 
-# The browser tests' site: the same program with the tests' flat-colour pictures; and the
-# Shift-JIS conversion alone, run under node.
+# The browser tests' site: the same program with the tests' flat-colour pictures; and, run
+# under node from the build's tests/ (tests/web/webBuild.js), the Shift-JIS conversion alone
+# and the table of file reading every target runs (tests/fileRead/), on the page's file system.
 function(milfedaWebTestTargets)
   set(pictures ${CMAKE_BINARY_DIR}/test-pictures)
   set(painter ${PROJECT_SOURCE_DIR}/tests/web/testPictures.js)
@@ -21,10 +22,18 @@ function(milfedaWebTestTargets)
   milfedaWebSite(milfeda_test_site test-site ${pictures})
 
   add_executable(milfeda_sjis_probe ${PROJECT_SOURCE_DIR}/tests/web/sjisProbe.cpp)
-  target_link_libraries(milfeda_sjis_probe PRIVATE milfeda_sjis)
-  target_link_options(milfeda_sjis_probe PRIVATE -sENVIRONMENT=node)
-  set_target_properties(milfeda_sjis_probe PROPERTIES
-    OUTPUT_NAME sjisProbe SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_link_libraries(milfeda_sjis_probe PRIVATE milfeda_sjis milfeda_picture_files)
+
+  # GoogleTest as scripts/lib/webDependencies.sh built it for the page.
+  find_package(GTest CONFIG REQUIRED)
+  add_subdirectory(${PROJECT_SOURCE_DIR}/support ${CMAKE_BINARY_DIR}/support)
+  add_subdirectory(${PROJECT_SOURCE_DIR}/tests/fileRead ${CMAKE_BINARY_DIR}/tests/fileRead)
+  foreach(program milfeda_sjis_probe file_read_tests)
+    target_link_options(${program} PRIVATE -sENVIRONMENT=node)
+    set_target_properties(${program} PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  endforeach()
+  set_target_properties(milfeda_sjis_probe PROPERTIES OUTPUT_NAME sjisProbe)
+  set_target_properties(file_read_tests PROPERTIES OUTPUT_NAME fileReadTests)
 endfunction()
 
 # The benchmarks' sites under bench/: the game with each of SDL's two renderers (the answer

@@ -1,6 +1,6 @@
 # The web page, built with Emscripten (scripts/web.sh sets it all up): the libraries come
-# through pkg-config, the column's face is the game's own (cmake/columnFace.cmake), and the site (page, program,
-# preloaded pictures and face) is written to <build>/site/.
+# through pkg-config, and the site (page, program, preloaded pictures and the game's own face,
+# cmake/columnFace.cmake) is written to <build>/site/.
 if(NOT EMSCRIPTEN)
   message(FATAL_ERROR "MILFEDA_TARGET=web builds with Emscripten: use scripts/web.sh")
 endif()

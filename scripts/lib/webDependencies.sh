@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The browser build's libraries (zlib, libpng, FreeType, SDL2, SDL2_ttf), built static from
-# Debian's source packages with Emscripten, once, into a cache keyed by their versions, the
-# toolchain's and this recipe's.
+# The browser build's libraries (zlib, libpng, FreeType, SDL2, SDL2_ttf, and GoogleTest for the
+# tests run under node), built static from Debian's source packages with Emscripten, once, into
+# a cache keyed by their versions, the toolchain's and this recipe's. MILFEDA_JOBS sets the
+# parallel compiles (default: one a processor), here and in the game's build (webJobs).
 #
 #   source scripts/lib/webDependencies.sh
 #   prefix=$(webDependencies)   # ~/.cache/milfeda/web-<key>, with include/ and lib/
@@ -9,8 +10,9 @@
 # Needs scripts/lib/debianSource.sh and scripts/lib/webToolchain.sh sourced first. The build
 # goes to a temporary folder renamed into place at the end, so a half build never looks done.
 
-webSources=(zlib libpng1.6 freetype libsdl2 libsdl2-ttf)
+webSources=(zlib libpng1.6 freetype libsdl2 libsdl2-ttf googletest)
 webRecipe=${BASH_SOURCE[0]}
+webJobs=${MILFEDA_JOBS:-$(nproc)}
 
 webDependenciesKey() {
     local package
@@ -63,7 +65,7 @@ webCmake() {
         -DCMAKE_INSTALL_PREFIX="$prefix" \
         -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
         -DBUILD_SHARED_LIBS=OFF "$@" &&
-        cmake --build "$build" -j2 && cmake --install "$build"
+        cmake --build "$build" -j"$webJobs" && cmake --install "$build"
 }
 
 webBuildZlib() {
@@ -71,7 +73,7 @@ webBuildZlib() {
     source=$(debianSource zlib) || return 1
     cp -a "$source" "$build/zlib"
     (cd "$build/zlib" && CFLAGS="$webFlags" emconfigure ./configure --static --prefix="$prefix" &&
-        emmake make -j2 libz.a && emmake make install)
+        emmake make -j"$webJobs" libz.a && emmake make install)
 }
 
 webBuildPng() {
@@ -130,7 +132,7 @@ webBuildSdl() {
         --disable-pthreads --disable-cpuinfo --disable-assembly --disable-joystick-virtual \
         --disable-video-opengl --disable-video-opengles --disable-video-dummy \
         --disable-video-offscreen --disable-diskaudio --disable-dummyaudio &&
-        emmake make -j2 && emmake make install)
+        emmake make -j"$webJobs" && emmake make install)
 }
 
 webBuildSdlTtf() {
@@ -156,6 +158,15 @@ Cflags: -I\${includedir}/SDL2
 EOF
 }
 
+# For the tests only, which run under node: never linked into the page. Without threads, which
+# the page's build has none of.
+webBuildGtest() {
+    local prefix=$1 build=$2 source
+    source=$(debianSource googletest) || return 1
+    webCmake "$source" "$build/googletest" "$prefix" \
+        -DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON -Dgtest_disable_pthreads=ON
+}
+
 # The pkg-config files name the folder they were installed into, which is renamed once the
 # build is done: they name their own place instead.
 webRelocatePkgConfig() {
@@ -179,7 +190,7 @@ webBuildAll() (
     # stage, and only serve the libraries built after them here.
     local prefix=$1 build=$1/build step
     set -x
-    for step in webBuildZlib webBuildPng webBuildFreetype webBuildSdl webBuildSdlTtf \
+    for step in webBuildZlib webBuildPng webBuildFreetype webBuildSdl webBuildSdlTtf webBuildGtest \
         webCopyLicences webRelocatePkgConfig; do
         local started=$SECONDS
         "$step" "$prefix" "$build" || return 1

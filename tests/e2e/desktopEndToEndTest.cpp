@@ -103,17 +103,7 @@ TEST_F(DesktopEndToEnd, APressOnTheTitleBarLeavesTheCharacterAtRestAndADragOutsi
     closeAndExpectZero();
 }
 
-// Each renderer: the software one the game picks under Xvfb, and the accelerated path (on
-// Mesa's rasteriser here), whose back buffer is undefined once presented.
-const char* const renderDrivers[] = {"", "opengl"};
-std::string rendererName(const ::testing::TestParamInfo<const char*>& info) {
-    return *info.param == '\0' ? "GamesOwnChoice" : info.param;
-}
-
-class InactiveWindow : public DesktopEndToEnd, public ::testing::WithParamInterface<const char*> {
-protected:
-    InactiveWindow() { options.renderDriver = GetParam(); }
-};
+using InactiveWindow = OnEachRenderer<DesktopEndToEnd>;
 
 TEST_P(InactiveWindow, CoveredAndUncoveredShowsItsLastFrameAgain) {
     ASSERT_NO_FATAL_FAILURE(launchFramed());
@@ -324,14 +314,11 @@ namespace {
 // Resized to the full screen's size and back while another window has the focus (a window
 // manager's own full screen would take the focus too): each new size shows the last frame again, scaled or not, though no
 // game step runs to draw it.
-class InactiveResize : public DesktopEndToEnd, public ::testing::WithParamInterface<const char*> {
+class InactiveResize : public OnEachRenderer<DesktopEndToEnd> {
 protected:
     // Room for the window at the full screen's size with its frame: a window reaching past
     // the screen's edge cannot be read back.
-    InactiveResize() {
-        options.renderDriver = GetParam();
-        options.screen = "1100x700";
-    }
+    InactiveResize() { options.screen = "1100x700"; }
 };
 
 TEST_P(InactiveResize, ShowsTheLastFrameAtEachSize) {

@@ -188,4 +188,20 @@ protected:
     Session s;
 };
 
+// Each renderer, for the tests that run on both: the software one the game picks under Xvfb,
+// which pushes parts of the window, and the accelerated path (on Mesa's rasteriser here), which
+// presents whole frames from a back buffer that is undefined once presented.
+inline constexpr const char* renderDrivers[] = {"", "opengl"};
+inline std::string rendererName(const ::testing::TestParamInfo<const char*>& info) {
+    return *info.param == '\0' ? "GamesOwnChoice" : info.param;
+}
+
+// The game on each renderer (INSTANTIATE_TEST_SUITE_P(Renderers, Fixture, ...) names them);
+// Base is GameEndToEnd or a fixture made from it.
+template <class Base>
+class OnEachRenderer : public Base, public ::testing::WithParamInterface<const char*> {
+protected:
+    OnEachRenderer() { this->options.renderDriver = GetParam(); }
+};
+
 }  // namespace e2e

@@ -14,47 +14,38 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-class ExposedWindow : public GameEndToEnd {
-protected:
-    // On the menu and in play with no chase nothing changes from frame to frame, so nothing
-    // is presented but after an expose.
-    void exposeTheMenuAndThePlay() {
-        ASSERT_NO_FATAL_FAILURE(launch());
-        ASSERT_TRUE(waitForFrame(s, showsMenu)) << "the menu never showed";
-        movePointer(s.x, 600, 300);
-        letFramesPass();
-        ASSERT_NO_FATAL_FAILURE(coverAndUncover());
-        EXPECT_TRUE(waitForFrame(s, [](const Frame& f) {
-            return frameMatches(f, 0, 0, clientWidth, clientHeight, screenOver(menuColour));
-        }, 2s)) << "the uncovered menu: "
-                << frameMatches(s.last, 0, 0, clientWidth, clientHeight, screenOver(menuColour)).message();
+// On the menu and in play with no chase nothing changes from frame to frame, so nothing is
+// presented but after an expose: the software renderer pushes parts of the window, the
+// accelerated path whole frames.
+using ExposedWindow = OnEachRenderer<GameEndToEnd>;
 
-        ASSERT_TRUE(holdKeyUntil(s, XK_space, showsField)) << "a key did not start play";
-        ASSERT_TRUE(waitForFrame(s, [](const Frame& f) {
-            return characterAt(f, characterStartX, characterStartY) && showsText(f);
-        }));
-        letFramesPass();
-        ASSERT_TRUE(waitForFrame(s, [](const Frame&) { return true; }));
-        const Frame still = s.last;
-        ASSERT_NO_FATAL_FAILURE(coverAndUncover());
-        EXPECT_TRUE(waitForFrame(s, [&](const Frame& f) { return f.pixels == still.pixels; }, 2s))
-            << "the uncovered field: "
-            << frameMatches(s.last, 0, 0, clientWidth, clientHeight, [&](int x, int y) { return still.at(x, y); })
-                   .message();
-        closeAndExpectZero();
-    }
-};
+TEST_P(ExposedWindow, ShowsTheStillScreenAgainOnTheMenuAndInPlay) {
+    ASSERT_NO_FATAL_FAILURE(launch());
+    ASSERT_TRUE(waitForFrame(s, showsMenu)) << "the menu never showed";
+    movePointer(s.x, 600, 300);
+    letFramesPass();
+    ASSERT_NO_FATAL_FAILURE(coverAndUncover());
+    EXPECT_TRUE(waitForFrame(s, [](const Frame& f) {
+        return frameMatches(f, 0, 0, clientWidth, clientHeight, screenOver(menuColour));
+    }, 2s)) << "the uncovered menu: "
+            << frameMatches(s.last, 0, 0, clientWidth, clientHeight, screenOver(menuColour)).message();
 
-// The accelerated path (on Mesa's rasteriser here), which presents whole frames; the software
-// renderer the game picks under Xvfb pushes parts of the window.
-class ExposedWindowOpenGl : public ExposedWindow {
-protected:
-    ExposedWindowOpenGl() { options.renderDriver = "opengl"; }
-};
+    ASSERT_TRUE(holdKeyUntil(s, XK_space, showsField)) << "a key did not start play";
+    ASSERT_TRUE(waitForFrame(s, [](const Frame& f) {
+        return characterAt(f, characterStartX, characterStartY) && showsText(f);
+    }));
+    letFramesPass();
+    ASSERT_TRUE(waitForFrame(s, [](const Frame&) { return true; }));
+    const Frame still = s.last;
+    ASSERT_NO_FATAL_FAILURE(coverAndUncover());
+    EXPECT_TRUE(waitForFrame(s, [&](const Frame& f) { return f.pixels == still.pixels; }, 2s))
+        << "the uncovered field: "
+        << frameMatches(s.last, 0, 0, clientWidth, clientHeight, [&](int x, int y) { return still.at(x, y); })
+               .message();
+    closeAndExpectZero();
+}
 
-TEST_F(ExposedWindow, ShowsTheStillScreenAgainOnTheMenuAndInPlay) { exposeTheMenuAndThePlay(); }
-
-TEST_F(ExposedWindowOpenGl, ShowsTheStillScreenAgainOnTheMenuAndInPlay) { exposeTheMenuAndThePlay(); }
+INSTANTIATE_TEST_SUITE_P(Renderers, ExposedWindow, ::testing::ValuesIn(renderDrivers), rendererName);
 
 // The character's place, found by the top-left of its opaque core; false when none shows.
 bool findCharacter(const Frame& f, int& x, int& y) {

@@ -1,16 +1,14 @@
-// PNG reading: exact pixels from good files; damaged, hostile and odd files refused.
+// PNG decoding: exact pixels from good pictures; damaged and hostile ones refused. Reading them
+// from files is tested with every file read, in tests/fileRead/.
 #include "platform/pngDecode.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -45,17 +43,7 @@ Bytes encodePng(int width, int height, const Bytes& pixels, png_uint_32 format) 
     return png;
 }
 
-// Every channel different and every alpha level present, so a swapped or dropped channel,
-// premultiplied alpha or a row out of place all show.
-Bytes noiseRgba(int width, int height) {
-    Bytes pixels(static_cast<std::size_t>(width) * height * 4);
-    std::uint32_t seed = 12345;
-    for (unsigned char& byte : pixels) {
-        seed = seed * 1103515245u + 12345u;
-        byte = static_cast<unsigned char>(seed >> 16);
-    }
-    return pixels;
-}
+using support::noiseRgba;
 
 struct Chunk {
     std::size_t offset;  // of its length field
@@ -222,89 +210,6 @@ TEST(DecodePng, TakesSidesUpToTheBoundAndNoFurther) {
     EXPECT_EQ(out.height, side);
     EXPECT_FALSE(decode(tooWide, out));
     EXPECT_FALSE(decode(tooTall, out));
-}
-
-// A private folder for files, removed with everything in it.
-class PictureFiles : public ::testing::Test {
-protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/milfeda-png-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-
-    std::string path(const std::string& name) const { return dir + "/" + name; }
-
-    void write(const std::string& name, const Bytes& bytes) const {
-        std::ofstream file(path(name), std::ios::binary);
-        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        ASSERT_TRUE(file.good());
-    }
-
-    std::string dir;
-};
-
-TEST_F(PictureFiles, ReadsAGoodFile) {
-    write("good.png", goodPng);
-    PngPixels out;
-    ASSERT_TRUE(platform::readPngFile(path("good.png").c_str(), out));
-    EXPECT_EQ(out.rgba, goodPixels);
-}
-
-TEST_F(PictureFiles, RefusesWhatIsNoPictureFileWithoutHanging) {
-    write("empty.png", {});
-    write("text.png", {'h', 'e', 'l', 'l', 'o', '\n'});
-    write("cut.png", Bytes(goodPng.begin(), goodPng.begin() + goodPng.size() / 2));
-    ASSERT_EQ(mkdir(path("folder.png").c_str(), 0700), 0);
-    // Opening a pipe for reading would wait for a writer that never comes.
-    ASSERT_EQ(mkfifo(path("pipe.png").c_str(), 0600), 0);
-    for (const char* name : {"missing.png", "empty.png", "text.png", "cut.png", "folder.png", "pipe.png"}) {
-        SCOPED_TRACE(name);
-        PngPixels out;
-        EXPECT_FALSE(platform::readPngFile(path(name).c_str(), out));
-    }
-}
-
-TEST_F(PictureFiles, RefusesAFileOverTheSizeCapBeforeReadingIt) {
-    // The same good picture padded after its end: a little padding is read past, so only
-    // the size can be what refuses the big one.
-    auto padded = [&](const char* name, long size) {
-        write(name, goodPng);
-        ASSERT_EQ(truncate(path(name).c_str(), size), 0);
-    };
-    padded("padded.png", static_cast<long>(goodPng.size()) + 1024);
-    padded("huge.png", platform::maxPictureFileBytes + 1);
-    PngPixels out;
-    EXPECT_TRUE(platform::readPngFile(path("padded.png").c_str(), out));
-    EXPECT_FALSE(platform::readPngFile(path("huge.png").c_str(), out));
-}
-
-TEST_F(PictureFiles, FindsShiftJisNamesStoredInUtf8OrAsRawBytes) {
-    const Bytes red = encodePng(1, 1, {255, 0, 0, 255}, PNG_FORMAT_RGBA);
-    const Bytes green = encodePng(1, 1, {0, 255, 0, 255}, PNG_FORMAT_RGBA);
-    const Bytes blue = encodePng(1, 1, {0, 0, 255, 255}, PNG_FORMAT_RGBA);
-    const std::string riceBallSjis = "\x82\xa8\x82\xc9\x82\xac\x82\xe8.png";  // おにぎり.png
-    const std::string backdropSjis = "\x94\x77\x8c\x69.png";                    // 背景.png
-    const std::string quitSjis = "\x8f\x49\x97\xb9.png";                        // 終了.png
-    write("おにぎり.png", red);   // stored under its UTF-8 name only
-    write(backdropSjis, green);  // raw Shift-JIS name only, as an old archive unpacks it
-    write("終了.png", blue);      // both: the UTF-8 name wins
-    write(quitSjis, green);
-
-    struct Case {
-        std::string sjisName;
-        unsigned char red, green, blue;
-    };
-    const Case cases[] = {{riceBallSjis, 255, 0, 0}, {backdropSjis, 0, 255, 0}, {quitSjis, 0, 0, 255}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.sjisName);
-        PngPixels out;
-        ASSERT_TRUE(platform::readPngFileSjis(path(c.sjisName).c_str(), out));
-        EXPECT_EQ(out.rgba, (Bytes{c.red, c.green, c.blue, 255}));
-    }
-    PngPixels out;
-    EXPECT_FALSE(platform::readPngFileSjis(path("\x83\x7c.png").c_str(), out)) << "neither exists";
 }
 
 }  // namespace

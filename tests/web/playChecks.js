@@ -3,16 +3,14 @@
 // the canvas's pixels. Each engine's test file registers them with its own browser.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { dirname, join, resolve } from "node:path";
-import { fileURLToPath } from "node:url";
 
 import { serveSite } from "./browser.js";
 import * as p from "./testPictures.js";
 import * as s from "./scene.js";
 import { inSession, letFramesPass, patience, startPlaying } from "./session.js";
+import { testSite } from "./webBuild.js";
 
-const root = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
-export const testSite = process.env.MILFEDA_SITE ?? join(root, "build-web/test-site");
+export { testSite };
 
 // engine names the browser in the tests' names; launch() resolves to a browser with
 // puppeteer's newPage() and close() (puppeteer's own, or an engine's stand-in for them).

@@ -7,17 +7,14 @@ import { execFileSync } from "node:child_process";
 import { cpSync, existsSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { get } from "node:http";
 import { tmpdir } from "node:os";
-import { dirname, join, resolve } from "node:path";
-import { fileURLToPath } from "node:url";
+import { join } from "node:path";
 import { brotliDecompressSync, gunzipSync } from "node:zlib";
 
 import { launchChromium, serveSite } from "./browser.js";
 import * as s from "./scene.js";
 import { Session, patience } from "./session.js";
+import { root, testSite, webBuild as build } from "./webBuild.js";
 
-const root = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
-const build = process.env.MILFEDA_WEB_BUILD ?? join(root, "build-web");
-const testSite = join(build, "test-site");
 const python = "/usr/bin/python3";
 
 // One GET of path, with the Accept-Encoding given (none when null); resolves to

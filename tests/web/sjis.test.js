@@ -3,13 +3,11 @@
 // the game, each of which must convert.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
 import { readFileSync, readdirSync } from "node:fs";
-import { dirname, join, resolve } from "node:path";
-import { fileURLToPath } from "node:url";
+import { join } from "node:path";
 
-const root = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
-const probe = process.env.MILFEDA_SJIS_PROBE ?? join(root, "build-web/tests/sjisProbe.js");
+import { pictureFilePaths } from "./testPictures.js";
+import { root, runNodeProgram } from "./webBuild.js";
 
 // The bytes a run of adjacent C string literals makes, as latin1 characters.
 function literalBytes(bodies) {
@@ -32,8 +30,9 @@ function gameTexts() {
         const code = line.split("//")[0];
         if (/^\s*#/.test(code)) return;
         const bodies = literals(code);
-        // Written out in UTF-8, a literal is a file's name for tools, not the game's text.
-        if (bodies.length === 0 || /[^\x00-\x7f]/.test(bodies.join(""))) return;
+        if (bodies.length === 0) return;
+        // The game's texts are Shift-JIS, written as escapes: a literal beyond ASCII is UTF-8.
+        assert.ok(!/[^\x00-\x7f]/.test(bodies.join("")), `${folder}/${name}:${index + 1} is not Shift-JIS escapes`);
         texts.push([literalBytes(bodies), `${folder}/${name}:${index + 1}`]);
       });
     }
@@ -56,11 +55,17 @@ function fixedCases() {
   return { converted, refused };
 }
 
-// The page's conversion (sjisProbe.js): each text's UTF-8, or null where it was refused.
-function convert(texts) {
-  return execFileSync("node", ["--no-experimental-fetch", probe, ...texts.map((bytes) => bytes.toString("hex"))])
-    .toString().split("\n").slice(0, texts.length)
+// The page's conversion (sjisProbe.js) of what the arguments name: each text's UTF-8, or null
+// where it was refused.
+function probe(args, count) {
+  const run = runNodeProgram("sjisProbe", args);
+  assert.equal(run.status, 0, run.output);
+  return run.stdout.split("\n").slice(0, count)
     .map((line) => (line === "-" ? null : Buffer.from(line, "hex").toString("utf8")));
+}
+
+function convert(texts) {
+  return probe(texts.map((bytes) => bytes.toString("hex")), texts.length);
 }
 
 test("the fixed cases convert as code page 932 reads them, and bad bytes are refused", () => {
@@ -83,4 +88,8 @@ test("every Japanese text and file name of the game converts", () => {
     assert.notEqual(got, null, `${japanese[i][1]} was refused`);
     assert.ok(!got.includes("\ufffd"), `${japanese[i][1]} gave a replacement character`);
   });
+  // The pictures' names as the game passes them (app/pictureFiles.h, made from the list): each
+  // gives back the name in the list.
+  const paths = pictureFilePaths();
+  assert.deepEqual(probe(["--pictures"], paths.length), paths);
 });

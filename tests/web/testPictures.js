@@ -114,11 +114,12 @@ const painters = [
   [470, 470, screenPicture(quitColour)],
 ];
 
-// The UTF-8 paths in app/pictureFiles.h, in its order: the only quoted "Image/....png" strings
-// there without escapes.
+// The pictures' paths, in load order, from the game's list of them (app/pictureFiles.txt: a
+// slot, a space and a path a line, and # comments).
 export function pictureFilePaths() {
-  const header = readFileSync(new URL("../../app/pictureFiles.h", import.meta.url), "utf8");
-  return [...header.matchAll(/"(Image\/[^"\\]+\.png)"/g)].map((match) => match[1]);
+  const list = readFileSync(new URL("../../app/pictureFiles.txt", import.meta.url), "utf8");
+  return list.split("\n").filter((line) => line.trim() && !line.startsWith("#"))
+    .map((line) => line.slice(line.indexOf(" ") + 1));
 }
 
 // The touch variant of a picture's path: the same name in a touch/ folder beside it.

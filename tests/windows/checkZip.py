@@ -4,7 +4,7 @@
 Usage: checkZip.py ZIP SOURCE_DIR VERSION OBJDUMP WINDRES FACE
 
 One folder, milfeda/, holding exactly the exe, the readme (UTF-8 with a BOM and CRLF
-line ends, naming VERSION), the six pictures byte for byte, the game's own
+line ends, naming VERSION), the pictures of app/pictureFiles.txt byte for byte, the game's own
 face (small, naming its licence, and byte for byte the build's FACE, which face_coverage_tests
 finds covering every character the game draws, by playing it: this check reads no source for
 the texts, as the script that cut the face does) and the licence texts; names
@@ -22,7 +22,9 @@ import sys
 import tempfile
 import zipfile
 
-PICTURES = ["ポムリナ改", "おにぎり", "背景470", "背景フル", "メニュー画面", "終了画面"]
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "cmake"))
+import pictureFiles  # noqa: E402  (the game's list of pictures, read as the build reads it)
+
 LICENCES = ["Milfeda", "SDL2", "SDL2_ttf", "FreeType", "libpng", "zlib", "MilfedaColumn-font"]
 # DLLs every Windows from 7 on has in System32; anything else would have to ship beside the exe.
 SYSTEM_DLLS = {
@@ -44,7 +46,8 @@ def fault(message):
 def checkEntries(archive, source):
     expected = {"milfeda/", "milfeda/Image/", "milfeda/licences/", "milfeda/milfeda.exe",
                 "milfeda/MilfedaColumn-Regular.otf", "milfeda/readme.txt"}
-    expected |= {f"milfeda/Image/{name}.png" for name in PICTURES}
+    pictures = [path for _, path in pictureFiles.read(os.path.join(source, "app", "pictureFiles.txt"))]
+    expected |= {f"milfeda/{path}" for path in pictures}
     expected |= {f"milfeda/licences/{name}.txt" for name in LICENCES}
     names = {info.filename for info in archive.infolist()}
     for name in sorted(expected - names):
@@ -54,12 +57,12 @@ def checkEntries(archive, source):
     for info in archive.infolist():
         if not info.filename.isascii() and not info.flag_bits & UTF8_NAMES:
             fault(f"{info.filename}: no UTF-8 flag, so Windows' extractor would garble the name")
-    for name in PICTURES:
-        entry = f"milfeda/Image/{name}.png"
+    for path in pictures:
+        entry = f"milfeda/{path}"
         if entry in names:
-            with open(os.path.join(source, "Image", f"{name}.png"), "rb") as f:
+            with open(os.path.join(source, path), "rb") as f:
                 if archive.read(entry) != f.read():
-                    fault(f"{entry} differs from Image/{name}.png")
+                    fault(f"{entry} differs from {path}")
     for name in LICENCES:
         entry = f"milfeda/licences/{name}.txt"
         if entry in names and b"Copyright" not in archive.read(entry):

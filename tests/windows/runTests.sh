@@ -2,15 +2,14 @@
 # Runs the Windows build's tests under Wine: the unit tests and the check of the zip through
 # CTest, and the Linux end-to-end tests driving the released exe, unzipped, under Wine.
 #
-#   bash tests/windows/runTests.sh BUILD_DIR      (scripts/windows.sh --test calls it)
+#   bash tests/windows/runTests.sh BUILD_DIR E2E_TESTS   (scripts/windows.sh --test calls it)
 #
-# The Linux build's end-to-end tests are used as they are: scripts/test.sh builds them in
-# build/ first; MILFEDA_E2E_TESTS names another copy.
+# E2E_TESTS is the Linux build's end-to-end test program, used as it is.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=${1:?the Windows build folder}
 build=$(cd "$build" && pwd)
-e2eTests=${MILFEDA_E2E_TESTS:-$PWD/build/tests/e2e/e2e_tests}
+e2eTests=$(realpath "${2:?the end-to-end test program of a Linux build}")
 status=0
 
 # The unit tests make windows (the session-end watcher), so Wine gets a display of its own.
@@ -39,7 +38,8 @@ wineserver --persistent
 wine cmd /c exit >/dev/null 2>&1
 echo "windows: Wine prefix made in $((SECONDS - started)) s"
 
-ctest --test-dir "$build" --output-on-failure || status=1
+# A build that listed no tests would pass with none run.
+ctest --test-dir "$build" --output-on-failure --no-tests=error || status=1
 
 # The release as a player gets it: unzipped, and started from its own folder's exe.
 release=$build/release
@@ -57,17 +57,33 @@ mkdir -p "$release"
 # The games started with no display come last, on their own: the shared Wine server they
 # leave behind opens no window for a game started after them.
 excluded='InterruptTerminateAndHangUp/Signal.*:DesktopEndToEnd.WindowManagersReadTheTitle*:FullScreen.*:Renderers/Inactive*:GameEndToEnd.MissingImageFolderStillRunsOnBlack'
-if [[ -x $e2eTests ]]; then
+
+# How many tests a filter picks. Names are matched, so a renamed test would otherwise leave a
+# run or an exclusion empty without a word.
+picked() {
+    "$e2eTests" --gtest_list_tests --gtest_filter="$1" | grep -c '^  ' || true
+}
+
+if [[ ! -x $e2eTests ]]; then
+    echo "windows: no end-to-end tests at $e2eTests" >&2
+    status=1
+else
+    IFS=: read -ra patterns <<< "$excluded"
+    for pattern in "${patterns[@]}"; do
+        [[ $(picked "$pattern") -gt 0 ]] || { echo "windows: the exclusion $pattern names no end-to-end test" >&2; status=1; }
+    done
     for filter in "-$excluded:Displays/NoDisplay.*" "Displays/NoDisplay.*"; do
+        if [[ $(picked "$filter") -eq 0 ]]; then
+            echo "windows: the filter $filter picks no end-to-end test" >&2
+            status=1
+            continue
+        fi
         MILFEDA_LOOKS_BESIDE_PROGRAM=1 \
         MILFEDA_PROGRAM="$release/milfeda/milfeda.exe" \
         MILFEDA_PROGRAM_WRAPPER="$PWD/scripts/lib/wine.sh" \
         MILFEDA_END_SESSION_COMMAND="$PWD/scripts/lib/wine.sh $build/bin/askToEndSession.exe" \
             "$e2eTests" --gtest_filter="$filter" || status=1
     done
-else
-    echo "windows: no end-to-end tests at $e2eTests: build the Linux tests first (scripts/test.sh)" >&2
-    status=1
 fi
 
 [[ $status -eq 0 ]] || { echo "windows: tests FAILED" >&2; exit 1; }
