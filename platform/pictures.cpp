@@ -104,6 +104,8 @@ int tellPicturesMissing() {
                   "Extract the whole zip (or archive) and keep the %s folder\n"
                   "beside the game. It goes on without them.",
                   folders, pictureFolder, pictureFolder);
+    // Also for a terminal or a launcher's log, where a player may look first.
+    std::fprintf(stderr, "%s\n", message);
     return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, picturesMissingTitle, message, gameWindow()) == 0 ? 0 : -1;
 }
 

@@ -2,6 +2,7 @@
 #include "support/session.h"
 
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -88,6 +89,58 @@ std::string launchGame(Session& session) {
         std::this_thread::sleep_for(pollInterval);
     }
     return "no viewable window titled " + std::string(gameTitle) + " appeared";
+}
+
+std::string closePicturesMissingBox(Session& session, std::chrono::milliseconds timeout) {
+    const Window gameWindow = session.x.window;
+    const auto deadline = Clock::now() + timeout;
+    Window box = 0;
+    while ((box = findWindow(session.x, picturesMissingTitle)) == 0) {
+        if (!gameRunning(session.game)) return "the game exited before its box showed";
+        if (Clock::now() >= deadline) return "no box titled " + std::string(picturesMissingTitle) + " showed";
+        std::this_thread::sleep_for(pollInterval);
+    }
+    session.x.window = box;
+    std::string fault;
+    // Drawn once it is mapped: text in a colour of its own over the box's background.
+    for (;;) {
+        int width = 0;
+        int height = 0;
+        windowSize(session.x, width, height);
+        Frame frame;
+        if (width > 0 && height > 0 && grab(session.x, frame, 0, 0, width, height)) {
+            const Rgb background = frame.at(width - 1, height - 1);
+            int ink = 0;
+            for (const Rgb& pixel : frame.pixels) ink += pixel != background;
+            if (ink > 200) break;
+        }
+        if (Clock::now() >= deadline) {
+            fault = "the box shows no text";
+            break;
+        }
+        std::this_thread::sleep_for(pollInterval);
+    }
+    if (fault.empty()) {
+        int width = 0;
+        int height = 0;
+        windowSize(session.x, width, height);
+        movePointer(session.x, width / 2, height / 2);
+        // As a window manager gives a new dialog the keyboard.
+        focusOn(session.x, box);
+        setKey(session.x, XK_Return, true);
+        setKey(session.x, XK_Return, false);
+        while (findWindow(session.x, picturesMissingTitle) != 0) {
+            if (Clock::now() >= deadline) {
+                fault = "Return did not close the box";
+                break;
+            }
+            std::this_thread::sleep_for(pollInterval);
+        }
+    }
+    session.x.window = gameWindow;
+    // The keyboard back to the game, as a window manager gives it back when a dialog closes.
+    if (fault.empty()) focusOn(session.x, gameWindow);
+    return fault;
 }
 
 bool waitForFrame(Session& session, const std::function<bool(const Frame&)>& check,

@@ -66,6 +66,14 @@ std::string startSession(Session& session, const SessionOptions& options = {});
 // Starts the game in the temp folder on the session's display and waits for its window.
 std::string launchGame(Session& session);
 
+// The box the game shows when not one picture could be loaded.
+constexpr const char* picturesMissingTitle = "ミルフェダ：絵が見つかりません";
+
+// Waits for that box, checks that it shows text (pixels of more than its background's colour),
+// and closes it with Return once it has the keyboard, as a player would; the game's window is
+// the one read again afterwards. Returns "" or the fault.
+std::string closePicturesMissingBox(Session& session, std::chrono::milliseconds timeout = patience);
+
 // Reads the client area, at the window's size now, until check holds. For a window whose
 // size changes (full screen); otherwise as waitForFrame.
 bool waitForWholeWindow(Session& session, const std::function<bool(const Frame&)>& check,

@@ -129,6 +129,23 @@ Window findWindow(XClient& client, const std::string& title) {
     return lastXError == 0 ? w : 0;
 }
 
+long cardinalProperty(XClient& client, const char* name, long absent) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    long value = absent;
+    if (XGetWindowProperty(client.display, client.window, atom(client, name), 0, 1, False, AnyPropertyType, &type,
+                           &format, &count, &after, &data) == Success &&
+        data != nullptr) {
+        // Xlib hands 32-bit values over as longs.
+        if (format == 32 && count > 0) value = *reinterpret_cast<long*>(data);
+        XFree(data);
+    }
+    return value;
+}
+
 std::string windowTitle(XClient& client) { return utf8Property(client, client.window, "_NET_WM_NAME"); }
 
 void windowSize(XClient& client, int& width, int& height) {

@@ -51,6 +51,9 @@ std::string connectX(XClient& client, const std::string& display);
 // 0 while there is none.
 Window findWindow(XClient& client, const std::string& title);
 
+// The window's 32-bit property name as a number (its first value), or absent when it has none.
+long cardinalProperty(XClient& client, const char* name, long absent);
+
 // The window's UTF-8 _NET_WM_NAME, or "" when it has none.
 std::string windowTitle(XClient& client);
 // The client area's size.

@@ -197,6 +197,7 @@ TEST_F(BadPictures, NoneLoadsYetTheGameStartsDrawsAndPlays) {
                                          {quit, Bad::text}}),
               "");
     ASSERT_NO_FATAL_FAILURE(launch());
+    ASSERT_EQ(closePicturesMissingBox(s, patienceHere()), "") << "the player was not told";
     // A window not yet drawn is black too; the text that comes with play and goes with Esc
     // shows that the game draws every frame.
     ASSERT_TRUE(waitFor([](const Frame& f) { return allOneColour(f, 0, 0, clientWidth, clientHeight, black); }))

@@ -238,6 +238,10 @@ TEST_F(GameEndToEnd, TextColumnShowsOnlyWhilePlaying) {
 
 TEST_F(GameEndToEnd, MissingImageFolderStillRunsOnBlack) {
     ASSERT_NO_FATAL_FAILURE(launch(false));
+    // The player is told once, and the game goes on as before once the box is closed.
+    ASSERT_EQ(closePicturesMissingBox(s), "");
+    const std::string said = readLog(s.dir.path + "/game.log");
+    EXPECT_NE(said.find(s.dir.path + "/Image"), std::string::npos) << "the box did not name the folder looked in";
     auto allBlack = [](int, int) { return black; };
     // A window not yet drawn shows the test server's white root, so black is the game's own;
     // the text that comes with a key and goes with Esc shows that it draws on.
@@ -255,6 +259,25 @@ TEST_F(GameEndToEnd, MissingImageFolderStillRunsOnBlack) {
     EXPECT_TRUE(frameMatches(s.last, 0, 0, clientWidth, clientHeight, allBlack));
     letFramesPass();
     pressEscapeToExit();
+}
+
+// With its pictures there, the game asks nothing of the player before its menu.
+TEST_F(GameEndToEnd, NoBoxWhenThePicturesAreThere) {
+    ASSERT_NO_FATAL_FAILURE(launch());
+    ASSERT_TRUE(waitForFrame(s, showsMenu)) << "the menu never showed";
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(findWindow(s.x, picturesMissingTitle), 0u) << "a box showed though the pictures loaded";
+    EXPECT_EQ(readLog(s.dir.path + "/game.log").find("Image"), std::string::npos);
+    closeAndExpectZero();
+}
+
+// A window asks the compositor to step aside never: some switch compositing off for the whole
+// desktop while such a window is open, and everything else flickers.
+TEST_F(GameEndToEnd, TheWindowLeavesTheCompositorOn) {
+    ASSERT_NO_FATAL_FAILURE(launch());
+    ASSERT_TRUE(waitForFrame(s, showsMenu)) << "the menu never showed";
+    EXPECT_EQ(cardinalProperty(s.x, "_NET_WM_BYPASS_COMPOSITOR", 0), 0) << "_NET_WM_BYPASS_COMPOSITOR asks it off";
+    closeAndExpectZero();
 }
 
 enum class Screen { Menu, Playing, QuitConfirm };

@@ -91,6 +91,11 @@ TEST_P(ProgramFolder, FindsThePicturesWhereAPlayerLeftThem) {
         ASSERT_TRUE(waitForFrame(s, showsText)) << "no text in the column while playing";
         expectTextRows(s.last, backdropColour);
     } else {
+        // Told where it looked: the working directory, then beside the program.
+        ASSERT_EQ(closePicturesMissingBox(s), "");
+        const std::string said = readLog(s.dir.path + "/game.log");
+        EXPECT_NE(said.find("Image"), std::string::npos) << said;
+        EXPECT_NE(said.find(u8"ミルフェダ で 遊ぶ"), std::string::npos) << "the program's folder is not named: " << said;
         // The test server's root is white, so black is the game's own drawing; the column's
         // text after a key shows it draws on, its face found beside the program.
         auto allBlack = [](int, int) { return black; };
