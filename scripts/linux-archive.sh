@@ -36,16 +36,9 @@ build=build-linux-archive
 mkdir -p "$build"
 
 [[ $testing -ge 1 ]] && packages+=("${testPackages[@]}")
-missing=()
-for package in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
-        missing+=("$package")
-done
-if [[ ${#missing[@]} -gt 0 ]]; then
-    echo "linux archive: installing ${missing[*]}"
-    apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+# shellcheck source=scripts/lib/debianPackages.sh
+source scripts/lib/debianPackages.sh
+installDebianPackages "linux archive" "${packages[@]}"
 
 # shellcheck source=scripts/lib/linuxArchiveDeps.sh
 source scripts/lib/linuxArchiveDeps.sh

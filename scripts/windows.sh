@@ -27,19 +27,9 @@ jobs="$(nproc)"
 
 # --- What it needs from Debian ----------------------------------------------------------------
 [[ $testing -ge 1 ]] && packages+=("${testPackages[@]}")
-missing=()
-for package in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
-        missing+=("$package")
-done
-if [[ ${#missing[@]} -gt 0 ]]; then
-    sudo=()
-    [[ $(id -u) -ne 0 ]] && sudo=(sudo)
-    echo "windows: installing ${missing[*]}"
-    "${sudo[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
-        "${missing[@]}"
-fi
+# shellcheck source=scripts/lib/debianPackages.sh
+source scripts/lib/debianPackages.sh
+installDebianPackages windows "${packages[@]}"
 
 # --- The libraries, then the game ---------------------------------------------------------------
 # shellcheck source=scripts/lib/windowsDeps.sh
