@@ -70,7 +70,11 @@ function(milfedaTargetProgram program)
   set_source_files_properties(${PROJECT_BINARY_DIR}/packaging/milfeda.rc PROPERTIES
     OBJECT_DEPENDS "${milfedaIcon};${milfedaManifest}")
   target_sources(${program} PRIVATE ${PROJECT_BINARY_DIR}/packaging/milfeda.rc)
-  target_link_options(${program} PRIVATE -mwindows)
+  # The PE header's image version, which CMake takes from VERSION (0.0 without it).
+  set_target_properties(${program} PROPERTIES VERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR})
+  # The link map says what the linker really took from each library, which the check of the
+  # zip holds against the licences shipped (tests/windows/checkZip.py).
+  target_link_options(${program} PRIVATE -mwindows -Wl,-Map=${PROJECT_BINARY_DIR}/packaging/milfeda.map)
   add_dependencies(${program} milfeda_face)
 endfunction()
 
