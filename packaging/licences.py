@@ -19,6 +19,17 @@ Windows 10 1809 shows a file without them as one line) and a UTF-8 byte-order ma
 one, Notepad before 1903 reads the system's code page); --lf writes plain UTF-8, for Linux
 and the web. A text that is not where the table says stops the script: a new upstream
 version that moved a licence must be looked at, not shipped without it.
+
+For example, a Linux archive of the game with its libraries, as scripts/lib/debianSource.sh
+unpacks their sources:
+
+    licences.py folder OUT/licences --lf Milfeda face=build/MilfedaColumn-Regular.otf \
+        SDL2="$(debianSource libsdl2)" SDL2_ttf="$(debianSource libsdl2-ttf)" \
+        libpng="$(debianSource libpng1.6)" zlib="$(debianSource zlib)" \
+        FreeType="$(debianSource freetype)"
+
+adding SDL2/HIDAPI, SDL2/yuv2rgb, FreeType/BDF and FreeType/PCF where those libraries were
+built with them (Debian's own builds are).
 """
 import os
 import re
@@ -99,8 +110,24 @@ def freetype(tree):
             "LICENSE.TXT offers:\n\n" + read(tree, "docs/FTL.TXT"))
 
 
-def fileText(path):
-    return lambda tree: read(tree, path)
+def fileText(*paths):
+    """The first of paths that the tree has: upstream renamed some licence files over the years."""
+    def make(tree):
+        for path in paths:
+            if os.path.isfile(os.path.join(tree, path)):
+                return read(tree, path)
+        sys.exit(f"licences: none of {', '.join(paths)} in {tree}")
+    return make
+
+
+def zlib(tree):
+    # zlib's own LICENSE file came with 1.2.12; before it, the notice closed its README.
+    if os.path.isfile(os.path.join(tree, "LICENSE")):
+        return read(tree, "LICENSE")
+    readme = read(tree, "README")
+    if "\nCopyright notice:\n" not in readme:
+        sys.exit(f"licences: neither LICENSE nor README's copyright notice in {tree}")
+    return readme[readme.index("\nCopyright notice:\n") + 1:]
 
 
 def section(path, first, last):
@@ -127,19 +154,19 @@ def mingwRuntime(tree):
 # name: (title, where the text comes from)
 components = {
     "Milfeda": ("Milfeda", milfeda),
-    "SDL2": ("SDL2 (Simple DirectMedia Layer)", fileText("LICENSE.txt")),
+    "SDL2": ("SDL2 (Simple DirectMedia Layer)", fileText("LICENSE.txt", "COPYING.txt")),
     "SDL2/HIDAPI": ("HIDAPI, built into SDL2 for game controllers; used under its original licence",
                     fileText("src/hidapi/LICENSE-orig.txt")),
     "SDL2/yuv2rgb": ("yuv2rgb, built into SDL2 for YUV pictures",
                      fileText("src/video/yuv2rgb/LICENSE")),
-    "SDL2_ttf": ("SDL2_ttf", fileText("LICENSE.txt")),
+    "SDL2_ttf": ("SDL2_ttf", fileText("LICENSE.txt", "COPYING.txt")),
     "FreeType": ("FreeType", freetype),
     "FreeType/BDF": ("FreeType's BDF font driver",
                      section("src/bdf/README", "Copyright (C) 2001-2002 by Francesco", "Credits")),
     "FreeType/PCF": ("FreeType's PCF font driver",
                      section("src/pcf/README", "Copyright (C) 2000 by Francesco", "Credits")),
     "libpng": ("libpng", fileText("LICENSE")),
-    "zlib": ("zlib", fileText("LICENSE")),
+    "zlib": ("zlib", zlib),
     "face": ("The text column's face", face),
     "MinGW-w64-runtime": ("The MinGW-w64 runtime", mingwRuntime),
     "winpthreads": ("winpthreads (MinGW-w64's POSIX threads)",
