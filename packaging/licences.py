@@ -146,9 +146,9 @@ def emscripten(tree):
 def mingwRuntime(tree):
     return (read(tree, "COPYING.MinGW-w64-runtime/COPYING.MinGW-w64-runtime.txt")
             + "\n\nGCC's runtime libraries (libgcc, libstdc++ and libssp) are in the program too:\n"
-            "they are under the GNU General Public License 3 with the GCC Runtime Library\n"
-            "Exception 3.1, which lets a program compiled with GCC be shipped under terms of its\n"
-            "own, and asks for no notice.\n")
+            "they are under the GNU General Public License 3 with the\n"
+            "GCC Runtime Library Exception 3.1, which lets a program compiled with GCC be\n"
+            "shipped under terms of its own, and asks for no notice.\n")
 
 
 # name: (title, where the text comes from)

@@ -198,6 +198,13 @@ def checkFace(archive, builtFace):
     face = TTFont(BytesIO(data))
     if "OFL" not in (face["name"].getDebugName(14) or "") + (face["name"].getDebugName(13) or ""):
         fault("the face does not name its licence")
+    # Its licence file carries the face's own copyright notice, as the licence asks.
+    notice = face["name"].getDebugName(0)
+    licence = "milfeda/licences/MilfedaColumn-font.txt"
+    if not notice:
+        fault("the face names no copyright holder")
+    elif licence in archive.namelist() and notice not in archive.read(licence).decode("utf-8", "replace"):
+        fault(f"{licence} lacks the face's copyright notice, {notice!r}")
 
 
 def checkReadme(archive, version):
