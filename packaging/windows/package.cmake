@@ -39,12 +39,24 @@ foreach(needed SDL2 SDL2_ttf FreeType libpng zlib MinGW-w64-runtime winpthreads)
   endif()
 endforeach()
 set(licenceDir ${PROJECT_BINARY_DIR}/packaging/licences)
+# The list written down, and rewritten only when it changes (another library version's tree, a
+# component more), so that the licences are written again exactly then.
+string(REPLACE ";" "\n" licenceList "${licenceComponents}\n")
+set(licenceListFile ${licenceDir}.list)
+set(writtenList "")
+if(EXISTS ${licenceListFile})
+  file(READ ${licenceListFile} writtenList)
+endif()
+if(NOT writtenList STREQUAL licenceList)
+  file(WRITE ${licenceListFile} "${licenceList}")
+endif()
 add_custom_command(OUTPUT ${licenceDir}.stamp
   COMMAND ${CMAKE_COMMAND} -E remove_directory ${licenceDir}
   COMMAND ${MILFEDA_PYTHON} ${PROJECT_SOURCE_DIR}/packaging/licences.py folder ${licenceDir} --crlf
     ${licenceComponents}
   COMMAND ${CMAKE_COMMAND} -E touch ${licenceDir}.stamp
   DEPENDS ${PROJECT_SOURCE_DIR}/packaging/licences.py ${PROJECT_SOURCE_DIR}/LICENSE ${milfedaShippedFace}
+    ${licenceListFile}
   COMMENT "Writing the licences"
   VERBATIM)
 list(APPEND zipContents licences=${licenceDir})
