@@ -36,6 +36,7 @@ installDebianPackages windows "${packages[@]}"
 source scripts/lib/windowsDeps.sh
 deps=$(windowsDeps)
 echo "windows: libraries in $deps ($((SECONDS - started)) s so far)"
+licenceTrees=$(windowsDepsLicenceTrees | paste -sd ';')
 
 # CMake keeps where it found each library; new libraries (another version, another compiler)
 # mean finding them all again, or the build would go on with the old ones.
@@ -44,7 +45,8 @@ if [[ -f $build/CMakeCache.txt ]] &&
     rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"
 fi
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/windows-toolchain.cmake" \
-    -DMILFEDA_TARGET=windows -DMILFEDA_WINDOWS_DEPS="$deps" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DMILFEDA_TARGET=windows -DMILFEDA_WINDOWS_DEPS="$deps" -DMILFEDA_LICENCE_TREES="$licenceTrees" \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DMILFEDA_TESTS=$([[ $testing -ge 1 ]] && echo ON || echo OFF) -DMILFEDA_BENCH=OFF \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$PWD/scripts/lib/wine.sh" >/dev/null
 cmake --build "$build" -j"$jobs"
