@@ -9,7 +9,7 @@ Usage:
         every component in one file, one after the other
 
 COMPONENT is a name from the table below: a library (SDL2, SDL2_ttf, libpng, zlib, FreeType,
-MinGW-w64-runtime, winpthreads, Emscripten), the game's own face (face) or the game itself
+MinGW-w64-runtime, winpthreads, GCC-runtime, Emscripten), the game's own face (face) or the game itself
 (Milfeda). A name with a slash (SDL2/HIDAPI) is code from elsewhere that the component builds
 in, named only where the build really links it; its WHERE is its component's. WHERE is the
 unpacked source tree the text is read from (for a Debian source package, what
@@ -143,12 +143,16 @@ def emscripten(tree):
             "program be shipped without their notices.\n")
 
 
-def mingwRuntime(tree):
-    return (read(tree, "COPYING.MinGW-w64-runtime/COPYING.MinGW-w64-runtime.txt")
-            + "\n\nGCC's runtime libraries (libgcc, libstdc++ and libssp) are in the program too:\n"
+def gccRuntime(libraries):
+    return (f"GCC's runtime libraries ({libraries}) are in the program:\n"
             "they are under the GNU General Public License 3 with the\n"
             "GCC Runtime Library Exception 3.1, which lets a program compiled with GCC be\n"
             "shipped under terms of its own, and asks for no notice.\n")
+
+
+def mingwRuntime(tree):
+    return (read(tree, "COPYING.MinGW-w64-runtime/COPYING.MinGW-w64-runtime.txt") + "\n\n"
+            + gccRuntime("libgcc, libstdc++ and libssp"))
 
 
 # name: (title, where the text comes from)
@@ -169,10 +173,14 @@ components = {
     "zlib": ("zlib", zlib),
     "face": ("The text column's face", face),
     "MinGW-w64-runtime": ("The MinGW-w64 runtime", mingwRuntime),
+    # Linked in by a Linux build that carries its own C++ runtime (the portable archive).
+    "GCC-runtime": ("GCC's runtime libraries", lambda tree: gccRuntime("libgcc and libstdc++")),
     "winpthreads": ("winpthreads (MinGW-w64's POSIX threads)",
                     fileText("mingw-w64-libraries/winpthreads/COPYING")),
     "Emscripten": ("Emscripten's runtime and C and C++ libraries", emscripten),
 }
+# Components whose text needs no tree named: the game's own (this repository), and a note.
+needsNoSource = {"Milfeda", "GCC-runtime"}
 # Each component's file in a folder; the face's by the file it goes with.
 fileNames = {"face": "MilfedaColumn-font"}
 
@@ -202,7 +210,7 @@ def parse(arguments):
                 sys.exit(f"licences: {name} without {parent}")
             listed[name] = where or listed[parent]
         elif not where:
-            if name != "Milfeda":
+            if name not in needsNoSource:
                 sys.exit(f"licences: {name} needs =WHERE")
             listed[name] = repository
     tops = [name for name in listed if "/" not in name]
