@@ -21,4 +21,8 @@ supp="$PWD/tests/sanitizers/lsan.supp"
 export ASAN_OPTIONS="detect_leaks=1:max_allocation_size_mb=512:allocator_may_return_null=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$supp:print_suppressions=0"
+# The game the end-to-end tests start keeps the libraries it loads until it exits
+# (tests/sanitizers/keepLoaded.c), after AddressSanitizer's runtime, which must come first.
+cc -shared -fPIC -O2 -o "$build/keepLoaded.so" tests/sanitizers/keepLoaded.c
+export MILFEDA_PROGRAM_WRAPPER="env LD_PRELOAD=$(cc -print-file-name=libasan.so):$PWD/$build/keepLoaded.so"
 ctest --test-dir "$build" --output-on-failure -j"$jobs"
