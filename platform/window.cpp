@@ -118,8 +118,10 @@ int init() {
         return -1;
     }
     // Where SDL would put OpenGL behind the software renderer anyway (Wayland), OpenGL draws
-    // the game itself, at the window's device pixels, whatever the probe found.
-    if (!driverHasWindowFramebuffer(SDL_GetCurrentVideoDriver())) kind = RendererKind::accelerated;
+    // the game itself, whatever the probe found, and at the output's own pixels: the window's
+    // size stays in the desktop's units and the picture is fitted to its pixels.
+    const bool windowPixels = driverHasWindowFramebuffer(SDL_GetCurrentVideoDriver());
+    if (!windowPixels) kind = RendererKind::accelerated;
     // Joypads are optional: the game runs on without them.
     SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER);
     // The click that makes the window active is a press inside it like any other.
@@ -132,7 +134,8 @@ int init() {
     // size even in their full screen; the picture is scaled to whatever size the window gets.
     // Hidden until its title and icon are all set, so a window manager never shows others.
     const Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE |
-                         (kind == RendererKind::accelerated ? SDL_WINDOW_OPENGL : 0);
+                         (kind == RendererKind::accelerated ? SDL_WINDOW_OPENGL : 0) |
+                         (windowPixels ? 0 : SDL_WINDOW_ALLOW_HIGHDPI);
     state.window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     state.width, state.height, flags);
     // Never smaller than the game's own picture, which would lose its pixels.

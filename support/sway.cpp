@@ -446,16 +446,4 @@ std::string startGameOnSway(GameProcess& game, const Sway& sway, const std::stri
     return "";
 }
 
-long contextSwitches(pid_t pid) {
-    long total = 0;
-    std::error_code failed;
-    for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", failed)) {
-        std::ifstream status(task.path() / "status");
-        for (std::string line; std::getline(status, line);)
-            if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
-                total += std::stol(line.substr(line.find(':') + 1));
-    }
-    return total;
-}
-
 }  // namespace e2e

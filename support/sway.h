@@ -129,7 +129,4 @@ std::string startGameOnSway(GameProcess& game, const Sway& sway, const std::stri
                             const std::vector<std::string>& environment = {},
                             const std::string& programPath = "");
 
-// Context switches of every thread of a running process, voluntary or not, from /proc.
-long contextSwitches(pid_t pid);
-
 }  // namespace e2e

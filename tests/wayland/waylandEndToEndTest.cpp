@@ -14,22 +14,20 @@
 #include <string>
 #include <thread>
 
+#include "support/pace.h"
 #include "support/processes.h"
 #include "support/program.h"
 #include "support/session.h"
 #include "support/sway.h"
 #include "support/testPictures.h"
+#include "tests/e2e/endToEnd.h"
 
 namespace e2e {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using Check = std::function<bool(const Frame&)>;
 
 constexpr const char* desktopEntry = "milfeda";  // packaging/milfeda.desktop
-constexpr int fieldMin = 5;
-constexpr int characterStartX = 320;
-constexpr int characterStartY = 240;
 
 // An output's scale, and a mode that makes its layout 1280x720 in the desktop's units.
 struct OutputScale {
@@ -102,6 +100,7 @@ protected:
             window = findSwayWindow(sway, game.pid);
             if (!window.found || window.width != clientWidth || window.height != clientHeight) continue;
             last = gamePixels(shot, window, scale);
+            lastShot = std::move(shot);
             if (check(last)) return true;
         } while (Clock::now() < deadline);
         return false;
@@ -150,6 +149,7 @@ protected:
     VirtualInput input;
     SwayWindow window;
     Frame last;
+    Screenshot lastShot;  // the whole output, when last was read
 };
 
 class AtEachScale : public WaylandEndToEnd, public ::testing::WithParamInterface<OutputScale> {
@@ -160,6 +160,11 @@ protected:
 class AtScaleOne : public WaylandEndToEnd {
 protected:
     void SetUp() override { ASSERT_NO_FATAL_FAILURE(startDesktop(outputScales[0])); }
+};
+
+class AtScaleTwo : public WaylandEndToEnd {
+protected:
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(startDesktop(outputScales[2])); }
 };
 
 // The window a player sees: 640x480 in the desktop's units at every scale, named as its
@@ -212,6 +217,32 @@ TEST_P(AtEachScale, RestsWithoutWakeUpsAndEndsAtOnceOnSigterm) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sway, AtEachScale, ::testing::ValuesIn(outputScales), scaleName);
+
+// At an output scale of 2 the window's 1280x960 device pixels show every game pixel as an even
+// 2x2 square of its own colour, the column's letters included: nothing blurred, nothing uneven.
+TEST_F(AtScaleTwo, EveryGamePixelIsAnEven2x2Square) {
+    ASSERT_NO_FATAL_FAILURE(launch());
+    ASSERT_NO_FATAL_FAILURE(startPlaying());
+    // Off the window: the output draws the pointer into its pixels.
+    pointerTo(input, 0, 0);
+    ASSERT_TRUE(waitForScreen(showsText)) << "the column was never drawn";
+    const int left = window.x * 2;
+    const int top = window.y * 2;
+    int uneven = 0;
+    std::string first;
+    for (int y = 0; y < clientHeight; ++y) {
+        for (int x = 0; x < clientWidth; ++x) {
+            const Rgb pixel = last.at(x, y);
+            for (int dy = 0; dy < 2; ++dy)
+                for (int dx = 0; dx < 2; ++dx)
+                    if (lastShot.at(left + 2 * x + dx, top + 2 * y + dy) != pixel && uneven++ == 0)
+                        first = "game pixel (" + std::to_string(x) + "," + std::to_string(y) + ")";
+        }
+    }
+    EXPECT_EQ(uneven, 0) << "device pixels unlike their game pixel; the first in " << first;
+    // The column's text is there to be sharp: white letters over the dark backdrop.
+    EXPECT_GT(whitePixels(last, 0, clientHeight), 100);
+}
 
 // The other requests to end cut the rest short too, each in a game of its own.
 TEST_F(AtScaleOne, EndsAtOnceWithZeroOnSigintAndSighup) {
