@@ -7,7 +7,7 @@ include(GNUInstallDirs)
 # in the Debian package (where Debian's policy puts games): one install, two components.
 set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME game)
 set(milfedaGamesBinDir games)
-set(milfedaMaintainer "The Milfeda developers <maintainers@users.noreply.c-seed-cc43f763.example>")
+set(milfedaMaintainer "${milfedaMaker} <maintainers@users.noreply.c-seed-cc43f763.example>")
 
 # The program is started only through the launcher, which first enters the pictures' folder,
 # so it stays off the PATH.
@@ -133,7 +133,7 @@ install(FILES ${PROJECT_BINARY_DIR}/packaging/copyright DESTINATION ${CMAKE_INST
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME milfeda)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_VENDOR "The Milfeda developers")
+set(CPACK_PACKAGE_VENDOR ${milfedaMaker})
 set(CPACK_PACKAGE_CONTACT ${milfedaMaintainer})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "small mouse game: keep the rice ball from a hungry creature")
 # Debian shows each line indented by one space and wants them within 80 columns.

@@ -8,6 +8,16 @@ set(CMAKE_C_COMPILER ${mingwTriple}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${mingwTriple}-g++-posix)
 set(CMAKE_RC_COMPILER ${mingwTriple}-windres)
 
+# What is built names no folder of the machine it was built on (assertions' __FILE__, debugging
+# information): the source tree reads as src/, the build folder as build/ and the libraries'
+# prefix as deps/. This holds for the libraries built from Debian's sources with this file too.
+foreach(language C CXX)
+  set(CMAKE_${language}_FLAGS_INIT "-ffile-prefix-map=${CMAKE_SOURCE_DIR}=src -ffile-prefix-map=${CMAKE_BINARY_DIR}=build")
+  if(MILFEDA_WINDOWS_DEPS)
+    string(APPEND CMAKE_${language}_FLAGS_INIT " -ffile-prefix-map=${MILFEDA_WINDOWS_DEPS}=deps")
+  endif()
+endforeach()
+
 # Libraries and headers come from the compiler's own tree and from the cross-built
 # dependencies (MILFEDA_WINDOWS_DEPS, given by scripts/windows.sh); programs from the host.
 set(CMAKE_FIND_ROOT_PATH /usr/${mingwTriple} ${MILFEDA_WINDOWS_DEPS})

@@ -36,16 +36,9 @@ build=build-linux-archive
 mkdir -p "$build"
 
 [[ $testing -ge 1 ]] && packages+=("${testPackages[@]}")
-missing=()
-for package in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
-        missing+=("$package")
-done
-if [[ ${#missing[@]} -gt 0 ]]; then
-    echo "linux archive: installing ${missing[*]}"
-    apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+# shellcheck source=scripts/lib/debianPackages.sh
+source scripts/lib/debianPackages.sh
+installDebianPackages "linux archive" "${packages[@]}"
 
 # shellcheck source=scripts/lib/linuxArchiveDeps.sh
 source scripts/lib/linuxArchiveDeps.sh
@@ -60,15 +53,19 @@ chroot=$(linuxArchiveChroot)
 deps=$(linuxArchiveDeps)
 echo "linux archive: libraries in $deps ($((SECONDS - started)) s so far)"
 
-# The face, cut here from Noto Sans CJK as every other build cuts it; the licences beside the
-# libraries', the face's first (the collection's Debian copyright file, which holds the SIL Open
-# Font License 1.1 it is under).
-mkdir -p "$build/face" "$build/licences"
+# The face, cut here from Noto Sans CJK as every other build cuts it; the licences of all the
+# program holds, each component's own text from the source tree its library was built from
+# (packaging/licences.py): SDL2 with the HIDAPI and yuv2rgb code it builds in, FreeType with its
+# BDF and PCF drivers, and the C++ runtime linked in.
+mkdir -p "$build/face"
 /usr/bin/python3 packaging/subsetFont.py /usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc \
     "Noto Sans Mono CJK JP" "$build/face/MilfedaColumn-Regular.otf" game app
-rm -f "$build/licences/"*
-cp /usr/share/doc/fonts-noto-cjk/copyright "$build/licences/MilfedaColumn-font.txt"
-cp "$deps/licences/"*.txt "$build/licences/"
+rm -rf "$build/licences"
+/usr/bin/python3 packaging/licences.py folder "$build/licences" --lf Milfeda \
+    face="$build/face/MilfedaColumn-Regular.otf" \
+    SDL2="$(debianSource libsdl2)" SDL2/HIDAPI SDL2/yuv2rgb SDL2_ttf="$(debianSource libsdl2-ttf)" \
+    FreeType="$(debianSource freetype)" FreeType/BDF FreeType/PCF \
+    libpng="$(debianSource libpng1.6)" zlib="$(debianSource zlib)" GCC-runtime
 
 # The program in the chroot, with the libraries at /deps, installed into the archive's folder
 # (packaging/linux/archive.cmake). This CMake is older than ZLIB_USE_STATIC_LIBS, and the chroot

@@ -59,29 +59,13 @@ PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig PKG_CONFIG_PATH="" emcmake cmake -S . -B
     -DGTest_DIR="$prefix/lib/cmake/GTest" \
     -DMILFEDA_WEB_TESTS="$(onIf test build-tests bench)" -DMILFEDA_WEB_BENCH="$(onIf bench)" >/dev/null
 cmake --build "$build" -j"$webJobs"
-# The face the build cut the game's own face from, whose licence ships with it (cmake/columnFace.cmake).
-faceLicence=$(sed -n 's/^MILFEDA_FACE_LICENCE:FILEPATH=//p' "$build/CMakeCache.txt")
 
-# What ships besides the program: the licences of everything in it, the face's included.
-{
-    echo "ミルフェダ: licences of the libraries and the face it ships with"
-    echo
-    for licence in "$faceLicence" "$prefix"/licences/*.txt; do
-        name=$(basename "${licence%.txt}")
-        [[ $licence == "$faceLicence" ]] && name="Noto Sans CJK (the text column's face, cut down and renamed Milfeda Column)"
-        echo "==== $name ===="
-        echo
-        # The upstream licence file's notice, which Debian's copyright file leaves out.
-        [[ $name == Noto* ]] && echo "Copyright 2014-2021 Adobe (http://www.adobe.com/), with Reserved Font Name 'Source'."
-        cat "$licence"
-        echo
-    done
-    echo "==== FreeType ===="
-    echo "Portions of this software are copyright (c) 2022 The FreeType Project (www.freetype.org). All rights reserved."
-    echo
-    echo "==== Emscripten runtime and C/C++ libraries (Debian's copyright file) ===="
-    cat /usr/share/doc/emscripten/copyright
-} > "$build/site/licences.txt"
+# What ships besides the program: the licences of everything in it (packaging/licences.py), each
+# library's own text from the source tree it was built from, the face's and the game's.
+licenceTrees=$(webLicenceTrees)
+mapfile -t licenceTrees <<< "$licenceTrees"
+/usr/bin/python3 packaging/licences.py text "$build/site/licences.txt" --lf Milfeda "${licenceTrees[@]}" \
+    face="$build/MilfedaColumn-Regular.otf"
 
 # Each site finished as it is published: the licences page, the icons, the manifest, the
 # offline worker over the final files, and their precompressed copies. The tests' site gets

@@ -27,25 +27,16 @@ jobs="$(nproc)"
 
 # --- What it needs from Debian ----------------------------------------------------------------
 [[ $testing -ge 1 ]] && packages+=("${testPackages[@]}")
-missing=()
-for package in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
-        missing+=("$package")
-done
-if [[ ${#missing[@]} -gt 0 ]]; then
-    sudo=()
-    [[ $(id -u) -ne 0 ]] && sudo=(sudo)
-    echo "windows: installing ${missing[*]}"
-    "${sudo[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
-        "${missing[@]}"
-fi
+# shellcheck source=scripts/lib/debianPackages.sh
+source scripts/lib/debianPackages.sh
+installDebianPackages windows "${packages[@]}"
 
 # --- The libraries, then the game ---------------------------------------------------------------
 # shellcheck source=scripts/lib/windowsDeps.sh
 source scripts/lib/windowsDeps.sh
 deps=$(windowsDeps)
 echo "windows: libraries in $deps ($((SECONDS - started)) s so far)"
+licenceTrees=$(windowsDepsLicenceTrees | paste -sd ';')
 
 # CMake keeps where it found each library; new libraries (another version, another compiler)
 # mean finding them all again, or the build would go on with the old ones.
@@ -54,7 +45,8 @@ if [[ -f $build/CMakeCache.txt ]] &&
     rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"
 fi
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/windows-toolchain.cmake" \
-    -DMILFEDA_TARGET=windows -DMILFEDA_WINDOWS_DEPS="$deps" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DMILFEDA_TARGET=windows -DMILFEDA_WINDOWS_DEPS="$deps" -DMILFEDA_LICENCE_TREES="$licenceTrees" \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DMILFEDA_TESTS=$([[ $testing -ge 1 ]] && echo ON || echo OFF) -DMILFEDA_BENCH=OFF \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$PWD/scripts/lib/wine.sh" >/dev/null
 cmake --build "$build" -j"$jobs"

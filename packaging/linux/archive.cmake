@@ -4,7 +4,7 @@
 # pictures and face, so the folder works wherever it is unpacked, as a game portal's desktop
 # app installs it.
 set(MILFEDA_ARCHIVE_LICENCES "" CACHE PATH
-  "A folder of the licence texts of everything in the archive but the game and its face")
+  "A folder of the licence texts of everything in the archive (packaging/licences.py)")
 if(NOT IS_DIRECTORY "${MILFEDA_ARCHIVE_LICENCES}")
   message(FATAL_ERROR "MILFEDA_ARCHIVE_LICENCES: no folder '${MILFEDA_ARCHIVE_LICENCES}'")
 endif()
@@ -24,6 +24,5 @@ configure_file(${PROJECT_SOURCE_DIR}/packaging/linux/readme.txt.in
   ${PROJECT_BINARY_DIR}/packaging/readme.txt @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/packaging/readme.txt DESTINATION .)
 
-# The licences: the game's own, then each library's and the face's from the folder named.
-install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION licences RENAME Milfeda.txt)
+# The licences of the game, its face and each library in the program, from the folder named.
 install(DIRECTORY ${MILFEDA_ARCHIVE_LICENCES}/ DESTINATION licences)

@@ -3,7 +3,8 @@
 
 Usage: makeZip.py OUT.zip TOP NAME=FILE...
 
-NAME is the path inside TOP ("Image/おにぎり.png"), FILE the file to store there. Windows'
+NAME is the path inside TOP ("Image/おにぎり.png"), FILE the file to store there; a folder
+stands for every file in it, stored under NAME/. Windows'
 own extractor reads names without the UTF-8 flag in the system's code page, which turns the
 pictures' Japanese names into garbage on most machines; with the flag they are kept. Info-ZIP's
 zip does not set it; Python's zipfile sets it on every name that is not plain ASCII (which
@@ -29,8 +30,14 @@ def main():
     files = []
     for pair in pairs:
         name, sep, path = pair.partition("=")
+        if sep and name and os.path.isdir(path):
+            inside = sorted(f for f in os.listdir(path) if os.path.isfile(os.path.join(path, f)))
+            if not inside:
+                sys.exit(f"makeZip: {path} is empty")
+            files += [(f"{top}/{name}/{f}", os.path.join(path, f)) for f in inside]
+            continue
         if not sep or not name or not os.path.isfile(path):
-            sys.exit(f"makeZip: {pair!r} is not NAME=FILE with an existing file")
+            sys.exit(f"makeZip: {pair!r} is not NAME=FILE with an existing file or folder")
         files.append((f"{top}/{name}", path))
 
     # SOURCE_DATE_EPOCH pins the stamps, for a zip that is the same from build to build.

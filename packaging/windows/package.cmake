@@ -25,19 +25,42 @@ foreach(picture IN LISTS milfedaPictureFiles)
   list(APPEND zipContents ${picture}=${PROJECT_SOURCE_DIR}/${picture})
   list(APPEND zipInputs ${PROJECT_SOURCE_DIR}/${picture})
 endforeach()
-# Each library's text is its Debian source package's copyright file (scripts/windows.sh
-# puts them beside the libraries it built).
-foreach(library SDL2 SDL2_ttf FreeType libpng zlib)
-  set(licence ${MILFEDA_WINDOWS_DEPS}/licences/${library}.txt)
-  if(NOT EXISTS ${licence})
-    message(FATAL_ERROR "No licence text for ${library}: ${licence}")
+# The licences of what the zip holds (packaging/licences.py): the game's, its face's, and each
+# library's own text from the source tree it was built from (MILFEDA_LICENCE_TREES, NAME=TREE
+# pairs from scripts/windows.sh), with the notices of the code from elsewhere that the
+# libraries build in and this exe links: SDL2's HIDAPI (game controllers) and yuv2rgb, and
+# FreeType's BDF and PCF drivers. The link map tells what the exe links, and the zip's check
+# holds the two together. CRLF line ends, for Notepad.
+set(licenceComponents Milfeda=${PROJECT_SOURCE_DIR} face=${milfedaShippedFace}
+  ${MILFEDA_LICENCE_TREES} SDL2/HIDAPI SDL2/yuv2rgb FreeType/BDF FreeType/PCF)
+foreach(needed SDL2 SDL2_ttf FreeType libpng zlib MinGW-w64-runtime winpthreads)
+  if(NOT "${MILFEDA_LICENCE_TREES}" MATCHES "(^|;)${needed}=")
+    message(FATAL_ERROR "MILFEDA_LICENCE_TREES names no source tree for ${needed}'s licence")
   endif()
-  list(APPEND zipContents licences/${library}.txt=${licence})
-  list(APPEND zipInputs ${licence})
 endforeach()
-list(APPEND zipContents licences/MilfedaColumn-font.txt=${MILFEDA_FACE_LICENCE}
-  licences/Milfeda.txt=${PROJECT_SOURCE_DIR}/LICENSE)
-list(APPEND zipInputs ${MILFEDA_FACE_LICENCE} ${PROJECT_SOURCE_DIR}/LICENSE)
+set(licenceDir ${PROJECT_BINARY_DIR}/packaging/licences)
+# The list written down, and rewritten only when it changes (another library version's tree, a
+# component more), so that the licences are written again exactly then.
+string(REPLACE ";" "\n" licenceList "${licenceComponents}\n")
+set(licenceListFile ${licenceDir}.list)
+set(writtenList "")
+if(EXISTS ${licenceListFile})
+  file(READ ${licenceListFile} writtenList)
+endif()
+if(NOT writtenList STREQUAL licenceList)
+  file(WRITE ${licenceListFile} "${licenceList}")
+endif()
+add_custom_command(OUTPUT ${licenceDir}.stamp
+  COMMAND ${CMAKE_COMMAND} -E remove_directory ${licenceDir}
+  COMMAND ${MILFEDA_PYTHON} ${PROJECT_SOURCE_DIR}/packaging/licences.py folder ${licenceDir} --crlf
+    ${licenceComponents}
+  COMMAND ${CMAKE_COMMAND} -E touch ${licenceDir}.stamp
+  DEPENDS ${PROJECT_SOURCE_DIR}/packaging/licences.py ${PROJECT_SOURCE_DIR}/LICENSE ${milfedaShippedFace}
+    ${licenceListFile}
+  COMMENT "Writing the licences"
+  VERBATIM)
+list(APPEND zipContents licences=${licenceDir})
+list(APPEND zipInputs ${licenceDir}.stamp)
 
 set(windowsZip ${PROJECT_BINARY_DIR}/milfeda-windows-x64.zip)
 add_custom_command(OUTPUT ${windowsZip}

@@ -1,10 +1,13 @@
-// Shift-JIS to UTF-8 through iconv, with one converter kept open for the whole run.
+// Shift-JIS to UTF-8 through iconv, with one converter kept open for the whole run; by the game's
+// own table where iconv has no CP932 (an optional module on some distributions).
 #include "platform/target.h"
 
 #include <iconv.h>
 
 #include <cerrno>
 #include <cstring>
+
+#include "platform/sjisTable.h"
 
 namespace platform {
 
@@ -13,7 +16,7 @@ bool sjisToUtf8(const char* sjis, char* out, std::size_t outSize) {
     out[0] = '\0';
     // Opened once: iconv_open loads a conversion module, far too costly per call.
     static iconv_t converter = iconv_open("UTF-8", "CP932");
-    if (converter == reinterpret_cast<iconv_t>(-1)) return false;
+    if (converter == reinterpret_cast<iconv_t>(-1)) return sjisToUtf8ByTable(sjis, out, outSize);
     iconv(converter, nullptr, nullptr, nullptr, nullptr);
 
     char* in = const_cast<char*>(sjis);

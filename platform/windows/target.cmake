@@ -69,7 +69,14 @@ function(milfedaTargetProgram program)
   set_source_files_properties(${PROJECT_BINARY_DIR}/packaging/milfeda.rc PROPERTIES
     OBJECT_DEPENDS "${milfedaIcon};${milfedaManifest}")
   target_sources(${program} PRIVATE ${PROJECT_BINARY_DIR}/packaging/milfeda.rc)
-  target_link_options(${program} PRIVATE -mwindows)
+  # The PE header's image version, the game's. CMake writes 0.0 there unless the target has a
+  # VERSION, which on a Linux host also renames the exe milfeda.exe-1.0; so the linker is given
+  # the version after CMake's, among the libraries, and the last one given counts.
+  target_link_libraries(${program} PRIVATE
+    -Wl,--major-image-version,${PROJECT_VERSION_MAJOR},--minor-image-version,${PROJECT_VERSION_MINOR})
+  # The link map says what the linker really took from each library, which the check of the
+  # zip holds against the licences shipped (tests/windows/checkZip.py).
+  target_link_options(${program} PRIVATE -mwindows -Wl,-Map=${PROJECT_BINARY_DIR}/packaging/milfeda.map)
 endfunction()
 
 # Tests are listed when CTest runs them, under Wine, not while building.

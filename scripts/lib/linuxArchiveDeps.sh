@@ -17,10 +17,11 @@ source "$linuxArchiveDepsRoot/scripts/lib/debianChroot.sh"
 
 linuxArchiveSuite=bullseye
 linuxArchiveSources=(zlib libpng1.6 freetype libsdl2 libsdl2-ttf)
-# The compiler, and the headers SDL needs to build its X11, Wayland, OpenGL, sound, D-Bus
+# The compiler, python3 for the sources the game's build writes (cmake/pictureFiles.py,
+# cmake/sjisTable.py), and the headers SDL needs to build its X11, Wayland, OpenGL, sound, D-Bus
 # and udev parts; SDL loads all of their libraries at run time, so none is linked. The
 # fontconfig and Xlib headers are the game's own, for the same loading (loadedLibraries.cpp).
-linuxArchiveChrootPackages=(build-essential cmake make pkg-config
+linuxArchiveChrootPackages=(build-essential cmake make pkg-config python3
     libx11-dev libxext-dev libxcursor-dev libxi-dev libxrandr-dev libxss-dev libxfixes-dev
     libwayland-dev wayland-protocols libxkbcommon-dev libegl-dev libgl-dev libgles-dev
     libasound2-dev libpulse-dev libdbus-1-dev libudev-dev libfontconfig-dev)

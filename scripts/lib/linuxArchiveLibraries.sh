@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The portable archive's libraries, static, built inside its Debian 11 chroot
 # (scripts/lib/linuxArchiveDeps.sh enters it, with the repository and the cache bound at their
-# own paths), with the licence texts that ship with them.
+# own paths). Their licences ship from the same trees (packaging/licences.py).
 #
 #   linuxArchiveLibraries.sh WORK PREFIX ZLIB PNG FREETYPE SDL TTF
 set -euo pipefail
@@ -51,15 +51,3 @@ cmakeBuild freetype "$freetype" -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
 cmakeBuild sdl2 "$sdl" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_STATIC_PIC=ON -DSDL_TEST=OFF
 cmakeBuild sdl2_ttf "$ttf" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF \
     -DSDL2_DIR="$prefix/lib/cmake/SDL2" "${freetypeFiles[@]}" "${zlibFiles[@]}"
-
-# The licence texts that ship with the program: each library's own, from its tree, and
-# that of the C++ runtime linked in from this Debian's compiler.
-mkdir -p "$prefix/licences"
-cp "$sdl/LICENSE.txt" "$prefix/licences/SDL2.txt"
-cp "$sdl/src/hidapi/LICENSE-bsd.txt" "$prefix/licences/SDL2-hidapi.txt"
-cp "$ttf/LICENSE.txt" "$prefix/licences/SDL2_ttf.txt"
-cp "$freetype/docs/FTL.TXT" "$prefix/licences/FreeType.txt"
-cp "$png/LICENSE" "$prefix/licences/libpng.txt"
-cp "$zlib/LICENSE" "$prefix/licences/zlib.txt"
-gccBase=$(ls -d /usr/share/doc/gcc-*-base | sort -V | tail -n 1)
-cp "$gccBase/copyright" "$prefix/licences/libstdc++.txt"

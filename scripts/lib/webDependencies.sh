@@ -6,6 +6,7 @@
 #
 #   source scripts/lib/webDependencies.sh
 #   prefix=$(webDependencies)   # ~/.cache/milfeda/web-<key>, with include/ and lib/
+#   trees=$(webLicenceTrees)    # NAME=TREE lines for packaging/licences.py
 #
 # Needs scripts/lib/debianSource.sh and scripts/lib/webToolchain.sh sourced first. The build
 # goes to a temporary folder renamed into place at the end, so a half build never looks done.
@@ -51,8 +52,9 @@ webDependencies() {
     echo "$prefix"
 }
 
-# Smallest code, optimised again across libraries and game at link time.
-webFlags="-Oz -flto"
+# Smallest code, optimised again across libraries and game at link time; the sources' and the
+# build's folders, all in the cache, named from there on (assertions name their files).
+webFlags="-Oz -flto -ffile-prefix-map=$milfedaCache/="
 
 webCmake() {
     local source=$1 build=$2 prefix=$3
@@ -174,13 +176,14 @@ webRelocatePkgConfig() {
     sed -i "s|$prefix|\${pcfiledir}/../..|g" "$prefix"/lib/pkgconfig/*.pc
 }
 
-# The licence texts the site ships, from each source package's Debian copyright file.
-webCopyLicences() {
-    local prefix=$1 package name
-    mkdir -p "$prefix/licences"
-    for package in zlib:zlib libpng1.6:libpng freetype:FreeType libsdl2:SDL2 libsdl2-ttf:SDL2_ttf; do
-        name=${package#*:}
-        cp "$(debianSource "${package%%:*}")/debian/copyright" "$prefix/licences/$name.txt" || return 1
+# The source trees the licences of what the page ships are read from (packaging/licences.py),
+# as COMPONENT=TREE lines: the libraries' own, and Emscripten's for its runtime and C library.
+webLicenceTrees() {
+    local pair tree
+    for pair in SDL2:libsdl2 SDL2_ttf:libsdl2-ttf FreeType:freetype libpng:libpng1.6 zlib:zlib \
+        Emscripten:emscripten; do
+        tree=$(debianSource "${pair#*:}") || return 1
+        echo "${pair%%:*}=$tree"
     done
 }
 
@@ -191,7 +194,7 @@ webBuildAll() (
     local prefix=$1 build=$1/build step
     set -x
     for step in webBuildZlib webBuildPng webBuildFreetype webBuildSdl webBuildSdlTtf webBuildGtest \
-        webCopyLicences webRelocatePkgConfig; do
+        webRelocatePkgConfig; do
         local started=$SECONDS
         "$step" "$prefix" "$build" || return 1
         echo "web: $step took $((SECONDS - started)) s"

@@ -15,22 +15,13 @@ webPackages=(emscripten cmake make pkg-config dpkg-dev python3 python3-fonttools
 # real window under a window manager) too.
 webTestPackages=(firefox-esr webkit2gtk-driver openbox)
 
+# shellcheck source=scripts/lib/debianPackages.sh
+source "$(dirname "${BASH_SOURCE[0]}")/debianPackages.sh"
+
 webInstall() {
-    local missing=() package wanted=("${webPackages[@]}")
+    local wanted=("${webPackages[@]}")
     [[ "${1:-}" == --tests ]] && wanted+=("${webTestPackages[@]}")
-    for package in "${wanted[@]}"; do
-        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
-            missing+=("$package")
-    done
-    if [[ ${#missing[@]} -gt 0 ]]; then
-        local sudo=()
-        [[ $(id -u) -ne 0 ]] && sudo=(sudo)
-        echo "Installing: ${missing[*]}"
-        # Another apt-get may hold the lock for a while: wait for it rather than fail.
-        "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 update -qq
-        DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 \
-            install -y -qq --no-install-recommends "${missing[@]}"
-    fi
+    installDebianPackages web "${wanted[@]}"
     # Debian's npm package conflicts with the Node.js that CI images bring, so the npm that
     # comes with Node.js is used; the browser tests need it, the build does not.
     command -v npm >/dev/null || echo "web: no npm found; the browser tests need the npm that comes with Node.js" >&2

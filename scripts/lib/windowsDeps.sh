@@ -6,6 +6,7 @@
 #   source scripts/lib/windowsDeps.sh
 #   prefix=$(windowsDeps)    # e.g. ~/.cache/milfeda/windows-1a2b3c4d5e6f (in a subshell, as
 #                            # here: a failed build returns without releasing its lock)
+#   trees=$(windowsDepsLicenceTrees)   # NAME=TREE lines for packaging/licences.py
 #
 # The prefix's name is a hash of the source versions, the compiler's and zlib's package
 # versions and this file, so any change builds a new one. A build goes to a temporary
@@ -80,14 +81,19 @@ windowsDepsBuild() {
         -DSDL2TTF_SAMPLES=OFF -DSDL2_DIR="$windowsDepsStage/lib/cmake/SDL2" \
         -DZLIB_LIBRARY="$zlibLibrary" -DZLIB_INCLUDE_DIR="$zlibInclude" || return 1
     windowsDepsCmake googletest "$gtest" -DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON || return 1
+}
 
-    # The licence texts the release ships, from each source package's Debian copyright file.
-    mkdir -p "$windowsDepsStage/licences"
-    cp "$sdl/debian/copyright" "$windowsDepsStage/licences/SDL2.txt"
-    cp "$ttf/debian/copyright" "$windowsDepsStage/licences/SDL2_ttf.txt"
-    cp "$freetype/debian/copyright" "$windowsDepsStage/licences/FreeType.txt"
-    cp "$png/debian/copyright" "$windowsDepsStage/licences/libpng.txt"
-    cp /usr/share/doc/libz-mingw-w64-dev/copyright "$windowsDepsStage/licences/zlib.txt"
+# The source trees the licences of what the exe links are read from (packaging/licences.py), as
+# COMPONENT=TREE lines: the libraries' own, and MinGW-w64's for its runtime and winpthreads,
+# which the exe links statically. zlib comes built from libz-mingw-w64, whose source is zlib's
+# of the same version; Debian's zlib source package holds the same licence.
+windowsDepsLicenceTrees() {
+    local pair tree
+    for pair in SDL2:libsdl2 SDL2_ttf:libsdl2-ttf FreeType:freetype libpng:libpng1.6 zlib:zlib \
+        MinGW-w64-runtime:mingw-w64 winpthreads:mingw-w64; do
+        tree=$(debianSource "${pair#*:}") || return 1
+        echo "${pair%%:*}=$tree"
+    done
 }
 
 # Prints the prefix, building it first when this set of versions has none yet.

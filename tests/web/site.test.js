@@ -145,10 +145,42 @@ describe("loading", () => {
 describe("licences and icons", () => {
   // Lines with letters beyond ASCII, as they read in the licences' text.
   const knownLines = [
-    "ミルフェダ: licences of the libraries and the face it ships with",
-    "2015-2022, ChangZhuo Chen (陳昌倬) <czchen@debian.org>",
-    "Copyright: 2005-2022 Werner Lemberg and Detlef Würkner",
+    "ミルフェダ: the licences of the game and of everything it ships with",
+    "Milfeda (ミルフェダ)",
+    "Portions of this software are copyright © ",
   ];
+  // What the page ships, each under its own heading with words of its own notice: the game, the
+  // libraries linked into milfeda.wasm (no controllers' HIDAPI, no YUV, and of FreeType only
+  // the OpenType drivers, so none of the notices of those), Emscripten's runtime and C library,
+  // and the face in milfeda.data.
+  const components = [
+    ["Milfeda", ["MIT License", "Attribution 4.0 International"]],
+    ["SDL2 (Simple DirectMedia Layer)", ["Sam Lantinga"]],
+    ["SDL2_ttf", ["Sam Lantinga"]],
+    ["FreeType", ["Portions of this software are copyright © ", "The FreeType Project LICENSE"]],
+    ["libpng", ["PNG Reference Library"]],
+    ["zlib", ["Jean-loup Gailly and Mark Adler"]],
+    ["Emscripten's runtime and C and C++ libraries", ["Emscripten authors", "Rich Felker"]],
+    ["The text column's face", ["Adobe", "SIL OPEN FONT LICENSE Version 1.1"]],
+  ];
+
+  test("licences.txt holds each shipped component's own licence, and no distribution's packaging notes", () => {
+    const text = readFileSync(join(testSite, "licences.txt"), "utf8");
+    const headings = [...text.matchAll(/^==== (.+) ====$/gm)].map((match) => match[1]);
+    assert.deepEqual(headings, components.map(([heading]) => heading));
+    const sections = text.split(/^==== .+ ====$/m).slice(1);
+    for (const [i, [heading, notice]] of components.entries()) {
+      for (const words of notice) assert.ok(sections[i].includes(words), `${heading}'s licence lacks "${words}"`);
+      assert.match(sections[i], /copyright/i, `${heading}'s licence holds no copyright notice`);
+    }
+    for (const words of ["Files-Excluded", "On Debian systems", "/usr/share/common-licenses", "debian/", "Debian"]) {
+      assert.ok(!text.includes(words), `licences.txt holds "${words}": packaging notes, not a licence`);
+    }
+    // The game's own licence speaks only of what the page holds.
+    for (const words of ["fonts-ipafont-gothic", "IPA", "art/", "packaging/", "docs/"]) {
+      assert.ok(!sections[0].includes(words), `the game's licence speaks of ${words}, which the page does not hold`);
+    }
+  });
 
   test("the licence page and the plain text both read right, from the page's link", async () => {
     await withSession(async (session) => {

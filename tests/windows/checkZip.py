@@ -1,17 +1,21 @@
 #!/usr/bin/python3
 """Checks the Windows release zip as a player receives it.
 
-Usage: checkZip.py ZIP SOURCE_DIR VERSION OBJDUMP WINDRES FACE
+Usage: checkZip.py ZIP SOURCE_DIR VERSION OBJDUMP WINDRES FACE LINK_MAP
 
 One folder, milfeda/, holding exactly the exe, the readme (UTF-8 with a BOM and CRLF
 line ends, naming VERSION), the pictures of app/pictureFiles.txt byte for byte, the game's own
 face (small, naming its licence, and byte for byte the build's FACE, which face_coverage_tests
 finds covering every character the game draws, by playing it: this check reads no source for
-the texts, as the script that cut the face does) and the licence texts; names
-beyond ASCII flagged as UTF-8; the exe a 64-bit x86-64 GUI program that imports only
-Windows' own DLLs, with the game's icon (every size, 256 px included, the committed
-packaging/icons/ PNGs byte for byte), an application manifest declaring Windows 7 to 11 and
-asInvoker, and its name and version in its version resource.
+the texts, as the script that cut the face does) and the licence texts: one for each
+component the exe really links, as its LINK_MAP names them, each holding that component's own
+notice (and those of the code from elsewhere built into it), none for anything not linked,
+all as Notepad reads them, none with a Linux distribution's packaging notes or naming what
+the zip does not hold. Names beyond ASCII flagged as UTF-8; the exe a 64-bit x86-64 GUI
+program that imports only Windows' own DLLs, naming no folder of the machine it was built on,
+with the game's icon (every size, 256 px included, the committed packaging/icons/ PNGs byte for
+byte), an application manifest declaring Windows 7 to 11 and asInvoker, its name, version,
+maker and copyright in its version resource, and its version in its PE header.
 Prints each fault found and exits 1 if there was any.
 """
 import os
@@ -25,7 +29,44 @@ import zipfile
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "cmake"))
 import pictureFiles  # noqa: E402  (the game's list of pictures, read as the build reads it)
 
-LICENCES = ["Milfeda", "SDL2", "SDL2_ttf", "FreeType", "libpng", "zlib", "MilfedaColumn-font"]
+# What the exe links, as the link map names it (a pattern of the archive's or object's file
+# name, and one of its members' or None for any), with the licence file in licences/ that
+# answers for it and words of the notice that file must hold: each library's own, and those of
+# code from elsewhere that a library builds in, where its licence asks for its notice with the
+# program. The first matching line counts for each member; a member that no line matches is a
+# fault, so that a library linked anew cannot ship without its licence.
+LINKED = [
+    (r"libSDL2\.a", r"SDL_hidapi", "SDL2", "Alan Ott, Signal 11 Software"),
+    (r"libSDL2\.a", r"yuv_rgb", "SDL2", "Adrien Descamps"),
+    # SDL's own maths functions, from Sun's; the C library's serve where it has them.
+    (r"libSDL2\.a", r"^[eks]_\w+\.c\.obj$", "SDL2", "Sun Microsystems"),
+    (r"libSDL2\.a", None, "SDL2", "Sam Lantinga"),
+    (r"libSDL2_ttf\.a", None, "SDL2_ttf", "Sam Lantinga"),
+    (r"libfreetype\.a", r"^bdf\.c", "FreeType", "Computing Research Labs"),
+    (r"libfreetype\.a", r"^pcf\.c", "FreeType", "Copyright (C) 2000 by Francesco Zappa Nardelli"),
+    (r"libfreetype\.a", None, "FreeType", "Portions of this software are copyright © "),
+    (r"libpng(16)?\.a", None, "libpng", "PNG Reference Library"),
+    (r"libz\.a", None, "zlib", "Jean-loup Gailly and Mark Adler"),
+    (r"libharfbuzz\.a", None, "HarfBuzz", "HarfBuzz"),
+    # MinGW-w64 ships winpthreads under both names.
+    (r"lib(win)?pthread\.a", None, "winpthreads", "Lockless Inc."),
+    # GCC's runtime libraries, under the GCC Runtime Library Exception, which asks for no
+    # notice; the runtime's file says so.
+    (r"libgcc\.a|libgcc_eh\.a|libstdc\+\+\.a|libssp\.a|crtbegin\.o|crtend\.o", None,
+     "MinGW-w64-runtime", "GCC Runtime Library Exception"),
+    # MinGW-w64's start-up code, its C runtime and the import libraries of Windows' own DLLs.
+    (r"crt2\.o|MinGW-w64's lib.*\.a", None, "MinGW-w64-runtime", "by the mingw-w64 project"),
+    # The game's own code.
+    (r"the game's .*", None, "Milfeda", "MIT License"),
+]
+MINGW_RUNTIME_FOLDERS = ("/usr/x86_64-w64-mingw32/lib/", "/usr/lib/gcc/x86_64-w64-mingw32/")
+# The game's own licence and its face's, which the map does not show.
+ALWAYS = {"Milfeda": "Attribution 4.0 International", "MilfedaColumn-font": "SIL OPEN FONT LICENSE Version 1.1"}
+# What a distribution's packaging notes say, which are no licence of what the zip holds.
+PACKAGING_WORDS = ["Files-Excluded", "On Debian systems", "/usr/share/common-licenses", "Upstream-Name",
+                   "debian/", "Debian"]
+# What the game's own licence must not speak of: the zip does not hold it.
+NOT_SHIPPED = ["fonts-ipafont-gothic", "IPA", "art/", "packaging/", "docs/"]
 # DLLs every Windows from 7 on has in System32; anything else would have to ship beside the exe.
 SYSTEM_DLLS = {
     "advapi32.dll", "gdi32.dll", "imm32.dll", "kernel32.dll", "msvcrt.dll", "ole32.dll",
@@ -43,17 +84,97 @@ def fault(message):
     print("checkZip: " + message)
 
 
-def checkEntries(archive, source):
+def linkedMembers(linkMap):
+    """[(archive path, member)] of what the linker took, member None for an object file."""
+    with open(linkMap, encoding="utf-8", errors="replace") as f:
+        text = f.read()
+    members = []
+    # "Archive member included to satisfy reference by file (symbol)": one line per member
+    # taken, at the start of a line, then the reference indented below it.
+    taken = text.split("\nDiscarded input sections", 1)[0]
+    for line in taken.splitlines():
+        match = re.match(r"^(\S+\.a)\(([^)]+)\)$", line.strip()) if line and not line[0].isspace() else None
+        if match:
+            members.append((match.group(1), match.group(2)))
+    members += [(path, None) for path in re.findall(r"^LOAD (\S+\.o(?:bj)?)$", text, re.M)]
+    if not members:
+        fault(f"{linkMap} names nothing linked: no link map, or another format")
+    return members
+
+
+def linkedLicences(members, build):
+    """{licence file: [words it must hold]} for what the exe links."""
+    wanted = {name: [words] for name, words in ALWAYS.items()}
+    for path, member in members:
+        archive = os.path.basename(path)
+        where = os.path.normpath(path)
+        # Archives of the compiler's own folders go by a name of their own, so that the
+        # runtime's line matches them and no library's of the same name elsewhere.
+        if archive.endswith(".a") and where.startswith(MINGW_RUNTIME_FOLDERS):
+            archive = "MinGW-w64's " + archive
+        if not os.path.isabs(where) or where.startswith(build + os.sep):
+            archive = "the game's " + archive
+        for pattern, memberPattern, licence, words in LINKED:
+            named = re.fullmatch(pattern, archive) or re.fullmatch(pattern, archive.split(" ")[-1])
+            if named and (memberPattern is None or (member and re.search(memberPattern, member))):
+                wanted.setdefault(licence, [])
+                if words not in wanted[licence]:
+                    wanted[licence].append(words)
+                break
+        else:
+            fault(f"milfeda.exe links {path}({member or ''}), for which no licence is known here")
+    return wanted
+
+
+def checkLicences(archive, wanted, names):
+    """Each licence file as Notepad reads it, holding what it answers for, and no other."""
+    present = {re.sub(r"^milfeda/licences/(.*)\.txt$", r"\1", name) for name in names
+               if name.startswith("milfeda/licences/") and not name.endswith("/")}
+    for name in sorted(set(wanted) - present):
+        fault(f"milfeda.exe links {name} (or it ships), but there is no licences/{name}.txt")
+    for name in sorted(present - set(wanted)):
+        fault(f"licences/{name}.txt is for something milfeda.exe does not link")
+    for name in sorted(present & set(wanted)):
+        entry = f"milfeda/licences/{name}.txt"
+        data = archive.read(entry)
+        if not data.startswith(b"\xef\xbb\xbf"):
+            fault(f"{entry} has no UTF-8 byte-order mark: older Notepads would read it as ANSI")
+        bare = data.replace(b"\r\n", b"")
+        if b"\n" in bare or b"\r" in bare:
+            fault(f"{entry} has line ends other than CRLF: older Notepads show it as one line")
+        try:
+            text = data.decode("utf-8-sig").replace("\r\n", "\n")
+        except UnicodeDecodeError as error:
+            fault(f"{entry} is not UTF-8: {error}")
+            continue
+        for words in wanted[name]:
+            if words not in text:
+                fault(f"{entry} lacks \"{words}\", which what the exe links asks for")
+        if not re.search(r"copyright", text, re.I):
+            fault(f"{entry} holds no copyright notice")
+        for words in PACKAGING_WORDS:
+            if words in text:
+                fault(f"{entry} holds \"{words}\": a distribution's packaging notes, not the licence")
+        if name == "Milfeda":
+            for words in NOT_SHIPPED:
+                if words in text:
+                    fault(f"{entry} speaks of {words}, which the zip does not hold")
+
+
+def checkEntries(archive, source, wanted):
     expected = {"milfeda/", "milfeda/Image/", "milfeda/licences/", "milfeda/milfeda.exe",
                 "milfeda/MilfedaColumn-Regular.otf", "milfeda/readme.txt"}
     pictures = [path for _, path in pictureFiles.read(os.path.join(source, "app", "pictureFiles.txt"))]
     expected |= {f"milfeda/{path}" for path in pictures}
-    expected |= {f"milfeda/licences/{name}.txt" for name in LICENCES}
+    expected |= {f"milfeda/licences/{name}.txt" for name in wanted}
     names = {info.filename for info in archive.infolist()}
     for name in sorted(expected - names):
-        fault(f"missing: {name}")
+        if not name.startswith("milfeda/licences/"):
+            fault(f"missing: {name}")
     for name in sorted(names - expected):
-        fault(f"not expected: {name}")
+        if not name.startswith("milfeda/licences/"):
+            fault(f"not expected: {name}")
+    checkLicences(archive, wanted, names)
     for info in archive.infolist():
         if not info.filename.isascii() and not info.flag_bits & UTF8_NAMES:
             fault(f"{info.filename}: no UTF-8 flag, so Windows' extractor would garble the name")
@@ -63,10 +184,6 @@ def checkEntries(archive, source):
             with open(os.path.join(source, path), "rb") as f:
                 if archive.read(entry) != f.read():
                     fault(f"{entry} differs from {path}")
-    for name in LICENCES:
-        entry = f"milfeda/licences/{name}.txt"
-        if entry in names and b"Copyright" not in archive.read(entry):
-            fault(f"{entry} holds no copyright notice")
 
 
 def checkFace(archive, builtFace):
@@ -84,6 +201,13 @@ def checkFace(archive, builtFace):
     face = TTFont(BytesIO(data))
     if "OFL" not in (face["name"].getDebugName(14) or "") + (face["name"].getDebugName(13) or ""):
         fault("the face does not name its licence")
+    # Its licence file carries the face's own copyright notice, as the licence asks.
+    notice = face["name"].getDebugName(0)
+    licence = "milfeda/licences/MilfedaColumn-font.txt"
+    if not notice:
+        fault("the face names no copyright holder")
+    elif licence in archive.namelist() and notice not in archive.read(licence).decode("utf-8", "replace"):
+        fault(f"{licence} lacks the face's copyright notice, {notice!r}")
 
 
 def checkReadme(archive, version):
@@ -115,7 +239,7 @@ def checkReadme(archive, version):
 
 
 def peHeader(exe):
-    """(machine, optional-header magic, subsystem) of a PE file."""
+    """(machine, optional-header magic, subsystem, (major, minor) image version) of a PE file."""
     if exe[:2] != b"MZ":
         return None
     pe = struct.unpack_from("<I", exe, 0x3C)[0]
@@ -124,8 +248,9 @@ def peHeader(exe):
     machine = struct.unpack_from("<H", exe, pe + 4)[0]
     optional = pe + 24
     magic = struct.unpack_from("<H", exe, optional)[0]
+    imageVersion = struct.unpack_from("<HH", exe, optional + 44)
     subsystem = struct.unpack_from("<H", exe, optional + 68)[0]
-    return machine, magic, subsystem
+    return machine, magic, subsystem, imageVersion
 
 
 def peResources(exe):
@@ -216,7 +341,19 @@ def checkManifestAndIcon(exe, source):
             fault(f"the icon's {size} px image is no {size}x{size} PNG")
 
 
-def checkExe(archive, version, objdump, windres, source):
+def checkBuildPaths(exe, source, build):
+    """No folder of the machine the exe was built on: assertions' file names are mapped away."""
+    folders = {source, build, os.path.expanduser("~"), "/.cache/milfeda/"}
+    for folder in sorted(folders):
+        for encoding in ("ascii", "utf-16-le"):
+            at = exe.find(folder.encode(encoding))
+            if at >= 0:
+                end = exe.find(b"\0\0" if encoding != "ascii" else b"\0", at)
+                shown = exe[at:end if 0 <= end - at < 200 else at + 200].decode(encoding, "replace")
+                fault(f"milfeda.exe names a folder of the build machine: {shown!r}")
+
+
+def checkExe(archive, version, objdump, windres, source, build):
     if "milfeda/milfeda.exe" not in archive.namelist():
         return
     exe = archive.read("milfeda/milfeda.exe")
@@ -224,13 +361,17 @@ def checkExe(archive, version, objdump, windres, source):
     if header is None:
         fault("milfeda.exe is no PE program")
         return
-    machine, magic, subsystem = header
+    machine, magic, subsystem, imageVersion = header
     if machine != 0x8664:
         fault(f"milfeda.exe is built for machine {machine:#x}, not x86-64")
     if magic != 0x20B:
         fault(f"milfeda.exe is not PE32+ (magic {magic:#x})")
     if subsystem != 2:
         fault(f"milfeda.exe has subsystem {subsystem}, not the GUI (2): a console window would open")
+    major, minor, patch = (version.split(".") + ["0", "0"])[:3]
+    if imageVersion != (int(major), int(minor)):
+        fault(f"the PE header's image version is {imageVersion[0]}.{imageVersion[1]}, not {major}.{minor}")
+    checkBuildPaths(exe, source, build)
 
     with tempfile.TemporaryDirectory() as folder:
         path = os.path.join(folder, "milfeda.exe")
@@ -262,20 +403,31 @@ def checkExe(archive, version, objdump, windres, source):
         fault(f"product name is {text(strings.get('ProductName'))!r}, not ミルフェダ")
     if text(strings.get("ProductVersion")) != version:
         fault(f"product version is {text(strings.get('ProductVersion'))!r}, not {version}")
-    major, minor, patch = (version.split(".") + ["0", "0"])[:3]
     if not re.search(rf"PRODUCTVERSION {major}, {minor}, {patch}, 0", resources):
         fault(f"the numeric product version is not {version}")
+    # The maker and the copyright as the game's licence names them, and nowhere another name.
+    with open(os.path.join(source, "LICENSE"), encoding="utf-8") as f:
+        copyright = re.search(r"^Copyright \(c\) \d+ (.+)$", f.read(), re.M)
+    if not copyright:
+        fault("LICENSE has no line \"Copyright (c) YEAR MAKER\"")
+        return
+    for key, wanted in (("CompanyName", copyright.group(1)), ("LegalCopyright", copyright.group(0))):
+        if text(strings.get(key)) != wanted:
+            fault(f"the version resource's {key} is {text(strings.get(key))!r}, not {wanted!r}")
 
 
 def main():
-    if len(sys.argv) != 7:
+    if len(sys.argv) != 8:
         sys.exit(__doc__)
-    zipPath, source, version, objdump, windres, builtFace = sys.argv[1:]
+    zipPath, source, version, objdump, windres, builtFace, linkMap = sys.argv[1:]
+    source = os.path.abspath(source)
+    build = os.path.dirname(os.path.abspath(zipPath))
+    wanted = linkedLicences(linkedMembers(linkMap), build)
     with zipfile.ZipFile(zipPath) as archive:
-        checkEntries(archive, source)
+        checkEntries(archive, source, wanted)
         checkFace(archive, builtFace)
         checkReadme(archive, version)
-        checkExe(archive, version, objdump, windres, source)
+        checkExe(archive, version, objdump, windres, source, build)
     if faults:
         sys.exit(f"checkZip: {len(faults)} fault(s) in {zipPath}")
     print(f"checkZip: {zipPath} is as a player should receive it")
