@@ -114,6 +114,18 @@ std::string ownedBy(const std::string& path, const Account& account, mode_t mode
     return "";
 }
 
+// Whether anyone may run the program at path: every folder on the way open to others, the file
+// executable by them.
+bool othersCanRun(const fs::path& path) {
+    struct stat status{};
+    if (stat(path.c_str(), &status) != 0 || (status.st_mode & S_IXOTH) == 0) return false;
+    for (fs::path folder = fs::absolute(path).parent_path(); !folder.empty(); folder = folder.parent_path()) {
+        if (stat(folder.c_str(), &status) != 0 || (status.st_mode & S_IXOTH) == 0) return false;
+        if (folder == folder.root_path()) break;
+    }
+    return true;
+}
+
 std::uint32_t milliseconds() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
@@ -412,9 +424,9 @@ std::string startGameOnSway(GameProcess& game, const Sway& sway, const std::stri
     std::string error = programCommand(argv);
     if (!error.empty()) return error;
     if (!programPath.empty()) argv.back() = programPath;
-    // The account must reach the program, the pictures and its working folder, wherever the
-    // build lies: the program is run from a copy in the session's folder.
-    if (programPath.empty()) {
+    // The account must reach the program, the pictures and its working folder: a build it
+    // cannot reach (under a home folder of 0700) is run from a copy in the session's folder.
+    if (programPath.empty() && runningAsRoot() && !othersCanRun(argv.back())) {
         const fs::path copy = fs::path(workDir) / "program" / fs::path(argv.back()).filename();
         std::error_code failed;
         fs::create_directories(copy.parent_path(), failed);
