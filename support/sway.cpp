@@ -189,7 +189,7 @@ std::string startSway(Sway& sway, const std::string& folder, const SwayOptions& 
     std::snprintf(scale, sizeof scale, "%g", options.scale);
     std::ofstream(config) << "xwayland disable\n"
                           << "output HEADLESS-1 resolution " << options.width << "x" << options.height
-                          << " position 0 0 scale " << scale << "\n"
+                          << " position " << options.x << " " << options.y << " scale " << scale << "\n"
                           << "default_border none\n"
                           << "default_floating_border none\n"
                           << "focus_follows_mouse no\n"
@@ -228,11 +228,15 @@ std::string startSway(Sway& sway, const std::string& folder, const SwayOptions& 
             const auto outputs = nlohmann::json::parse(reply, nullptr, false);
             for (const auto& output : outputs.is_array() ? outputs : nlohmann::json::array()) {
                 if (output.value("name", "") != "HEADLESS-1") continue;
+                sway.layoutX = output["rect"].value("x", 0);
+                sway.layoutY = output["rect"].value("y", 0);
                 sway.layoutWidth = output["rect"].value("width", 0);
                 sway.layoutHeight = output["rect"].value("height", 0);
                 if (std::abs(output.value("scale", 0.0) - options.scale) > 1e-6)
                     return "sway's output has scale " + output["scale"].dump() + " instead of " + scale;
             }
+            if (sway.layoutX != options.x || sway.layoutY != options.y)
+                return "sway's output is at " + std::to_string(sway.layoutX) + "," + std::to_string(sway.layoutY);
             if (sway.layoutWidth > 0 && sway.layoutHeight > 0) return "";
         }
         if (Clock::now() >= deadline) return "sway did not start: " + readLog(sway.log);
@@ -264,8 +268,8 @@ SwayWindow findSwayWindow(const Sway& sway, pid_t pid) {
             window.found = true;
             window.appId = node["app_id"].is_string() ? node["app_id"].get<std::string>() : "";
             window.title = node["name"].is_string() ? node["name"].get<std::string>() : "";
-            window.x = rect.value("x", 0) + inner.value("x", 0);
-            window.y = rect.value("y", 0) + inner.value("y", 0);
+            window.x = rect.value("x", 0) + inner.value("x", 0) - sway.layoutX;
+            window.y = rect.value("y", 0) + inner.value("y", 0) - sway.layoutY;
             window.width = inner.value("width", 0);
             window.height = inner.value("height", 0);
             window.focused = node.value("focused", false);
@@ -309,7 +313,7 @@ Frame gamePixels(const Screenshot& shot, const SwayWindow& window, double scale)
     frame.width = window.width;
     frame.height = window.height;
     frame.pixels.resize(static_cast<size_t>(frame.width) * frame.height);
-    // The client area's top-left device pixel; the output sits at 0,0 of the layout.
+    // The client area's top-left device pixel.
     const int left = static_cast<int>(std::lround(window.x * scale));
     const int top = static_cast<int>(std::lround(window.y * scale));
     for (int y = 0; y < frame.height; ++y) {

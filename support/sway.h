@@ -39,6 +39,8 @@ struct SwayOptions {
     double scale = 1;             // the output's scale
     int width = 1280;             // the output's mode, in its device pixels
     int height = 720;
+    int x = 0;                    // its place on the layout, in the desktop's units
+    int y = 0;
 };
 
 // Sway on a headless output. Killed and reaped when this goes away.
@@ -50,7 +52,9 @@ struct Sway {
     std::string socket;      // the Wayland socket's absolute path
     std::string ipcSocket;   // swaymsg's
     std::string log;
-    int layoutWidth = 0;     // the output in the desktop's units
+    int layoutX = 0;         // the output on the layout, in the desktop's units
+    int layoutY = 0;
+    int layoutWidth = 0;
     int layoutHeight = 0;
     pid_t pid = -1;
     Sway() = default;
@@ -72,7 +76,7 @@ struct SwayWindow {
     bool found = false;
     std::string appId;
     std::string title;
-    int x = 0;  // the client area's place and size on the layout
+    int x = 0;  // the client area's place on the output and its size
     int y = 0;
     int width = 0;
     int height = 0;
@@ -115,7 +119,7 @@ struct VirtualInput {
     ~VirtualInput();
 };
 std::string connectInput(VirtualInput& input, const Sway& sway);
-// Each returns once sway has taken it in. Positions are on the layout, in the desktop's units;
+// Each returns once sway has taken it in. Positions are on the output, in the desktop's units;
 // keys are evdev key codes (linux/input-event-codes.h).
 void pointerTo(VirtualInput& input, int x, int y);
 void setLeftButton(VirtualInput& input, bool down);

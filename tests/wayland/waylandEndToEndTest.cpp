@@ -54,12 +54,12 @@ int characterXOnStartRow(const Frame& f) {
 
 class WaylandEndToEnd : public ::testing::Test {
 protected:
-    void startDesktop(const OutputScale& output) {
+    void startDesktop(const OutputScale& output, int x = 0, int y = 0) {
         const std::string why = whySwayCannotRun();
         if (!why.empty()) GTEST_SKIP() << "no Wayland desktop to test on: " << why;
         scale = output.scale;
         ASSERT_EQ(makeTempDir(dir), "");
-        ASSERT_EQ(startSway(sway, dir.path, SwayOptions{output.scale, output.width, output.height}), "");
+        ASSERT_EQ(startSway(sway, dir.path, SwayOptions{output.scale, output.width, output.height, x, y}), "");
         ASSERT_EQ(connectInput(input, sway), "");
     }
 
@@ -162,6 +162,13 @@ protected:
     void SetUp() override { ASSERT_NO_FATAL_FAILURE(startDesktop(outputScales[0])); }
 };
 
+// The output right of the layout's origin, as a second monitor is: SDL then places the window
+// at the output's corner, which it takes for the window's place.
+class OnAnOutputBesideTheOrigin : public WaylandEndToEnd {
+protected:
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(startDesktop(outputScales[0], 1280, 0)); }
+};
+
 class AtScaleTwo : public WaylandEndToEnd {
 protected:
     void SetUp() override { ASSERT_NO_FATAL_FAILURE(startDesktop(outputScales[2])); }
@@ -254,6 +261,17 @@ TEST_F(AtScaleOne, EndsAtOnceWithZeroOnSigintAndSighup) {
         const std::optional<int> status = endWith(signal);
         ASSERT_TRUE(status.has_value()) << "still running a second after the signal";
         EXPECT_EQ(*status, 0);
+    }
+}
+
+// Wayland tells a window neither where it is nor where the pointer is outside it: a click
+// lands where it was made, whatever SDL takes for the window's place.
+TEST_F(OnAnOutputBesideTheOrigin, AClickLandsWhereItIsMade) {
+    ASSERT_NO_FATAL_FAILURE(launch());
+    ASSERT_NO_FATAL_FAILURE(startPlaying());
+    for (const auto& [x, y] : {std::pair{200, 240}, std::pair{60, 400}}) {
+        EXPECT_TRUE(clickUntil(x, y, [x = x, y = y](const Frame& f) { return riceBallAt(f, x, y); }))
+            << "the click at " << x << "," << y << " placed no rice ball there";
     }
 }
 
