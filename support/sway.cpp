@@ -376,6 +376,11 @@ VirtualInput::~VirtualInput() {
     if (keyboard != nullptr) zwp_virtual_keyboard_v1_destroy(keyboard);
     if (pointer != nullptr) zwlr_virtual_pointer_v1_destroy(pointer);
     if (pointerManager != nullptr) zwlr_virtual_pointer_manager_v1_destroy(pointerManager);
+    // The keyboard manager has no request to end it, nor the seat at version 1: only our
+    // proxies of them go.
+    if (keyboardManager != nullptr) wl_proxy_destroy(reinterpret_cast<wl_proxy*>(keyboardManager));
+    if (seat != nullptr) wl_seat_destroy(seat);
+    if (registry != nullptr) wl_registry_destroy(registry);
     wl_display_flush(display);
     wl_display_disconnect(display);
 }
