@@ -7,7 +7,7 @@ namespace platform {
 
 namespace {
 
-#include "sjisTableData.inc"
+#include "platform/sjisTableData.inc"
 
 constexpr int firstTrail = 0x40;
 

@@ -35,6 +35,7 @@ using UpdateSurfaceFunction = int (*)(SDL_Window*);
 using UpdateRectsFunction = int (*)(SDL_Window*, const SDL_Rect*, int);
 using PollFunction = int (*)(SDL_Event*);
 using SleepFunction = int (*)(clockid_t, int, const timespec*, timespec*);
+using RelativeSleepFunction = int (*)(const timespec*, timespec*);
 using PushEventFunction = int (*)(SDL_Event*);
 
 // Counted here rather than in the block, which is mapped only once the constructor has run
@@ -47,6 +48,7 @@ UpdateSurfaceFunction realUpdateSurface = nullptr;
 UpdateRectsFunction realUpdateRects = nullptr;
 PollFunction realPoll = nullptr;
 SleepFunction realSleep = nullptr;
+RelativeSleepFunction realRelativeSleep = nullptr;
 PushEventFunction pushEvent = nullptr;
 // The loop's side of a frame, touched by the main thread only: whether the frame running has
 // slept or presented, so that the next poll starts a new one, and when it started.
@@ -120,6 +122,7 @@ void findRealFunctions() {
     findReal(realUpdateRects, "SDL_UpdateWindowSurfaceRects");
     findReal(realPoll, "SDL_PollEvent");
     findReal(realSleep, "clock_nanosleep");
+    findReal(realRelativeSleep, "nanosleep");
     if (pushEvent == nullptr)
         pushEvent = reinterpret_cast<PushEventFunction>(dlsym(RTLD_DEFAULT, "SDL_PushEvent"));
 }
@@ -246,17 +249,29 @@ int SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* rects, int 
     return result;
 }
 
-// The loop's sleep to its next deadline ends a frame; a frame that presented nothing has
-// worked until here.
+// The loop's sleep to its next deadline ends a frame; a frame that presented nothing has worked
+// until here. The game sleeps with nanosleep, measured afresh toward its deadline each time; the
+// reference programs with an absolute clock_nanosleep.
+void noteLoopSleepStarts() {
+    if (block == nullptr) return;
+    const std::int64_t index = windowIndex();
+    if (index >= 0 && block->workNs[index] == 0) block->workNs[index] = support::monotonicNs() - frameStartNs;
+}
+
 int clock_nanosleep(clockid_t clock, int flags, const timespec* request, timespec* remaining) {
     findRealFunctions();
     const bool loopSleep = (flags & TIMER_ABSTIME) != 0 && onMainThread();
-    if (loopSleep && block != nullptr) {
-        const std::int64_t index = windowIndex();
-        if (index >= 0 && block->workNs[index] == 0)
-            block->workNs[index] = support::monotonicNs() - frameStartNs;
-    }
+    if (loopSleep) noteLoopSleepStarts();
     const int result = realSleep(clock, flags, request, remaining);
+    if (loopSleep) frameEnded = true;
+    return result;
+}
+
+int nanosleep(const timespec* request, timespec* remaining) {
+    findRealFunctions();
+    const bool loopSleep = onMainThread();
+    if (loopSleep) noteLoopSleepStarts();
+    const int result = realRelativeSleep(request, remaining);
     if (loopSleep) frameEnded = true;
     return result;
 }

@@ -17,7 +17,7 @@ constexpr int strayStackDepth = 12;
 // Frame n is the n-th pass of the program's loop, counted from 1, whether or not it presents:
 // a program that presents only what changed still polls its events once a frame and sleeps
 // to its deadline. A frame starts at the first event poll (SDL_PollEvent) after the last
-// frame slept (an absolute clock_nanosleep of the main thread) or presented. A present is any
+// frame slept (a nanosleep or an absolute clock_nanosleep of the main thread) or presented. A present is any
 // of SDL_RenderPresent, SDL_UpdateWindowSurface and SDL_UpdateWindowSurfaceRects.
 struct Block {
     // Written by the probe.
