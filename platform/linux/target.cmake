@@ -50,8 +50,8 @@ add_link_options(-Wl,-z,relro -Wl,-z,now)
 # What the tests may count on here (docs/porting.md): glibc's malloc, which a program may
 # replace and measure; /proc and named pipes; an X11 desktop for the end-to-end tests, the
 # benchmarks and their harness (support/); a Wayland desktop (a headless sway) for the Wayland
-# tests; faces found by family through fontconfig; and the
-# install tree and Debian package.
+# tests and benchmark; faces found by family through fontconfig; and the install tree and
+# Debian package.
 set(milfedaTargetGlibc ON)
 set(milfedaTargetProcFs ON)
 set(milfedaTargetX11 ON)
