@@ -7,11 +7,14 @@
 # Usage: bash bench/run.sh [--reps N] [--seconds S] [--clicks N] [--no-callgrind]
 #        bash bench/run.sh --scenes [--rounds N] [--seconds S] [--game LABEL=PATH]...
 #        bash bench/run.sh --rates [--rounds N] [--seconds S]
+#        bash bench/run.sh --wayland [--rounds N] [--seconds S]
 #        bash bench/run.sh --startup [ARCHIVE] [--rounds N]
 # --scenes runs the screens' costs alone (a few minutes); each --game adds a build to measure
 # in the same rounds (paths from the repository's root), in place of the one built here.
 # --rates runs the game on displays of 30 to 240 Hz alone (X.Org's dummy driver; two minutes a
 # round): its walking speed, its CPU and the X server's in a chase, and its wake-ups at rest.
+# --wayland runs the game on a headless sway alone (about six minutes with the defaults): its
+# wake-ups at rest and a chase's CPU at output scales 1 and 2.
 # --startup times the portable Linux archive's program (default
 # build-linux-archive/milfeda-linux-x86_64.tar.gz, unpacked here) to the menu on the screen
 # against the build made here, the one the Debian package is made from.
@@ -38,6 +41,7 @@ alone() {
 case "${1:-}" in
 --scenes) shift; alone milfeda_scene_bench "What each screen costs the game and the X server, against the bare window" "$@" ;;
 --rates) shift; alone milfeda_rate_bench "The game on displays of 30 to 240 Hz, on either renderer" "$@" ;;
+--wayland) shift; alone milfeda_wayland_bench "The game on a native Wayland desktop (a headless sway)" "$@" ;;
 --startup)
     shift
     archive=build-linux-archive/milfeda-linux-x86_64.tar.gz
@@ -48,7 +52,8 @@ case "${1:-}" in
 esac
 
 cmake --build "$build" -j"${JOBS:-$(nproc)}" \
-    --target milfeda milfeda_bench_runner milfeda_scene_bench milfeda_rate_bench chase_bench text_bench > /dev/null
+    --target milfeda milfeda_bench_runner milfeda_scene_bench milfeda_rate_bench milfeda_wayland_bench \
+    chase_bench text_bench > /dev/null
 echo "== The game against the floor (one Xvfb, runs in alternation; takes a few minutes)"
 "$build/bench/milfeda_bench_runner" "$@"
 echo
@@ -57,6 +62,9 @@ echo "== What each screen costs the game and the X server, against the bare wind
 echo
 echo "== The game on displays of 30 to 240 Hz, on either renderer"
 "$build/bench/milfeda_rate_bench"
+echo
+echo "== The game on a native Wayland desktop (a headless sway)"
+"$build/bench/milfeda_wayland_bench"
 echo
 echo "== updateChase alone, through the fake platform"
 "$build/bench/chase_bench" --benchmark_color=false

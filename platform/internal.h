@@ -62,6 +62,11 @@ bool presentWaitsForVsync(SDL_Renderer* renderer);
 bool drawsIntoWindowSurface(SDL_Renderer* renderer);
 // False for SDL's fallbacks without a display: a game nobody can see has failed to start.
 bool driverShowsWindows(const char* driver);
+// True where SDL gives a window pixels of its own for the software renderer to draw into (X11's
+// shared memory, Windows' GDI, a page's canvas). Elsewhere (Wayland) the software renderer
+// reaches the screen only through an OpenGL texture, which draws at the window's size in the
+// desktop's units, never its device pixels: there the accelerated renderer draws instead.
+bool driverHasWindowFramebuffer(const char* driver);
 // Creates a hidden OpenGL window and asks OpenGL who draws: false for a software rasteriser
 // or when OpenGL cannot be had at all. Loads the OpenGL driver into this process and leaves
 // it there, so a target calls it where that costs nothing (a child process about to end).

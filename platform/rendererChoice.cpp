@@ -78,6 +78,13 @@ bool drawsIntoWindowSurface(SDL_Renderer* renderer) {
     return (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
+bool driverHasWindowFramebuffer(const char* driver) {
+    if (driver == nullptr) return false;
+    for (const char* own : {"x11", "windows", "emscripten"})
+        if (std::strcmp(driver, own) == 0) return true;
+    return false;
+}
+
 bool driverShowsWindows(const char* driver) {
     if (driver == nullptr) return false;
     for (const char* invisible : {"offscreen", "dummy", "evdev"})

@@ -95,7 +95,8 @@ bool openGlIsHardware();
 // The pointer relative to window's client area (either out-value may be null) and SDL's mask of
 // the buttons held wherever the pointer is. While a button is held the position may lie
 // outside the window: a drag past the edge still steers. Read once a frame, into the input's
-// snapshot. platform/globalPointer.cpp does it for desktops through SDL's global pointer.
+// snapshot. platform/globalPointer.cpp does it for desktops through SDL's global pointer, and
+// under Wayland, which has none, through SDL's pointer relative to the window.
 std::uint32_t clientPointer(SDL_Window* window, int* x, int* y);
 
 // Called once a frame after the window's events: true when the window's pixels may have been

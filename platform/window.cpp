@@ -14,6 +14,9 @@ namespace platform {
 namespace {
 
 constexpr int titleBytes = 256;
+// The desktop entry's name (packaging/milfeda.desktop), which a desktop matches the window's
+// app id or class against for the dock's icon and name.
+constexpr const char* desktopEntry = "milfeda";
 
 struct Window {
     // Start-up settings, kept until init() uses them.
@@ -98,7 +101,11 @@ int init() {
     // Watched from the start, so that a request during the renderer probe still ends the game
     // with 0 once the window is up.
     watchEndRequests();
-    const RendererKind kind = chooseRenderer();
+    RendererKind kind = chooseRenderer();
+    // SDL names the window after the program's file unless told: a renamed copy, or the
+    // program run under a wrapper, would lose the entry's icon. A player's own setting stays.
+    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", desktopEntry, 0);
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", desktopEntry, 0);
     // A window should not ask the compositor to step aside: some switch compositing off for the
     // whole desktop while it is open, and the rest of the desktop flickers.
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
@@ -110,6 +117,11 @@ int init() {
         quitSdl();
         return -1;
     }
+    // Where SDL would put OpenGL behind the software renderer anyway (Wayland), OpenGL draws
+    // the game itself, whatever the probe found, and at the output's own pixels: the window's
+    // size stays in the desktop's units and the picture is fitted to its pixels.
+    const bool windowPixels = driverHasWindowFramebuffer(SDL_GetCurrentVideoDriver());
+    if (!windowPixels) kind = RendererKind::accelerated;
     // Joypads are optional: the game runs on without them.
     SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER);
     // The click that makes the window active is a press inside it like any other.
@@ -122,7 +134,8 @@ int init() {
     // size even in their full screen; the picture is scaled to whatever size the window gets.
     // Hidden until its title and icon are all set, so a window manager never shows others.
     const Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE |
-                         (kind == RendererKind::accelerated ? SDL_WINDOW_OPENGL : 0);
+                         (kind == RendererKind::accelerated ? SDL_WINDOW_OPENGL : 0) |
+                         (windowPixels ? 0 : SDL_WINDOW_ALLOW_HIGHDPI);
     state.window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     state.width, state.height, flags);
     // Never smaller than the game's own picture, which would lose its pixels.

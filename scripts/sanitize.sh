@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds with AddressSanitizer and UndefinedBehaviorSanitizer and runs the unit and end-to-end tests; any finding fails.
+# Builds with AddressSanitizer and UndefinedBehaviorSanitizer and runs the unit and end-to-end tests; any finding fails
+# (on Wayland, any but a leak: see below).
 # --build-only builds them only.
 set -euo pipefail
 cd "$(dirname "$0")/.."

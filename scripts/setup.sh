@@ -7,11 +7,12 @@
 set -euo pipefail
 
 # file and dpkg-dev: cpack -G DEB needs file and dpkg-shlibdeps to build the package.
-# libx11-dev: the game writes its legacy window title through Xlib.
+# libx11-dev: the game writes its legacy window title through Xlib, and waits on the X
+# connection or (libwayland-dev) the Wayland one.
 # python3-fonttools and fonts-noto-cjk: the build cuts the game's own face, for systems without
 # a Japanese face, from Noto Sans CJK (packaging/subsetFont.py).
 packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev libpng-dev
-          libfontconfig-dev libx11-dev fonts-ipafont-gothic file dpkg-dev
+          libfontconfig-dev libx11-dev libwayland-dev fonts-ipafont-gothic file dpkg-dev
           python3 python3-fonttools fonts-noto-cjk)
 # tests: 0 none, 1 the end-to-end tests, 2 every test.
 tests=0
@@ -39,6 +40,12 @@ if [[ $tests -eq 2 ]]; then
     packages+=(clang-14 libclang-rt-14-dev)
     # X.Org's dummy driver reports a refresh rate (Xvfb none): the game's speed at 30 to 240 Hz.
     packages+=(xserver-xorg-core xserver-xorg-video-dummy)
+    # Native Wayland: a headless sway (its pixman renderer needs no GPU) and grim to read its
+    # output back; the tests' own client types and clicks through sway's virtual keyboard and
+    # pointer (wayland-scanner, xkbcommon's keymap) and reads swaymsg's JSON. The game's OpenGL
+    # there is Mesa's, through EGL.
+    packages+=(sway grim libwayland-bin libxkbcommon-dev nlohmann-json3-dev libegl-mesa0
+               libgl1-mesa-dri)
 fi
 packages+=(${more[@]+"${more[@]}"})
 # --list prints the packages instead of installing them.

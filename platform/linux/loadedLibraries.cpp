@@ -1,20 +1,27 @@
-// Xlib and fontconfig reached at run time, for the portable archive: its program links only
-// the C library, so that it starts on any distribution, and takes the system's own Xlib (the
-// copy SDL has loaded) and fontconfig when they are there. eventWait.cpp, legacyTitle.cpp and
-// japaneseFace.cpp call them by their usual names; these definitions stand in for the
-// libraries in the link (MILFEDA_PORTABLE in target.cmake).
+// Xlib, libwayland-client and fontconfig reached at run time, for the portable archive: its
+// program links only the C library, so that it starts on any distribution, and takes the
+// system's own Xlib or libwayland-client (the copy SDL has loaded) and fontconfig when they are
+// there. eventWait.cpp, legacyTitle.cpp and japaneseFace.cpp call them by their usual names;
+// these definitions stand in for the libraries in the link (MILFEDA_PORTABLE in target.cmake).
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <dlfcn.h>
 #include <fontconfig/fontconfig.h>
+#include <wayland-client.h>
 
 namespace {
 
 // One handle per library for the whole run, or nullptr when the system has none. A call is
-// made only once SDL has opened an X11 window, so Xlib is there; without fontconfig the face
-// lookup fails at FcInit and falls back to the game's own face.
+// made only once SDL has opened an X11 or a Wayland window, so that window system's library is
+// there; without fontconfig the face lookup fails at FcInit and falls back to the game's own
+// face.
 void* xlib() {
     static void* library = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+    return library;
+}
+
+void* waylandClient() {
+    static void* library = dlopen("libwayland-client.so.0", RTLD_NOW | RTLD_LOCAL);
     return library;
 }
 
@@ -54,6 +61,14 @@ MILFEDA_LOADED(xlib, int, Xutf8TextListToTextProperty, XNoMemory,
                (Display * display, char** list, int count, XICCEncodingStyle style,
                 XTextProperty* property),
                (display, list, count, style, property))
+
+// Were the library missing (SDL has it loaded before the first wait), the wait would prepare
+// nothing and poll no connection (a negative fd), so it sleeps out its timeout, never spins.
+MILFEDA_LOADED(waylandClient, int, wl_display_prepare_read, 0, (wl_display * display), (display))
+MILFEDA_LOADED(waylandClient, int, wl_display_flush, -1, (wl_display * display), (display))
+MILFEDA_LOADED(waylandClient, int, wl_display_get_fd, -1, (wl_display * display), (display))
+MILFEDA_LOADED(waylandClient, int, wl_display_read_events, -1, (wl_display * display), (display))
+MILFEDA_LOADED_VOID(waylandClient, wl_display_cancel_read, (wl_display * display), (display))
 
 MILFEDA_LOADED(fontconfig, FcBool, FcInit, FcFalse, (), ())
 MILFEDA_LOADED_VOID(fontconfig, FcFini, (), ())

@@ -69,7 +69,7 @@ if [[ $mode == chroots ]]; then
     chroot "$layer/root" "${apt[@]}" update
     DEBIAN_FRONTEND=noninteractive chroot "$layer/root" "${apt[@]}" install -y --download-only \
         --no-install-recommends libsdl2-2.0-0 libsdl2-ttf-2.0-0 libpng16-16t64 libfontconfig1 \
-        libx11-6 fonts-ipafont-gothic
+        libx11-6 libwayland-client0 fonts-ipafont-gothic
     exit 0
 fi
 status=0
@@ -78,7 +78,8 @@ fail() { echo "linux archive tests: FAILED: $*" >&2; status=1; }
 
 e2eTests=$PWD/$build/tests/e2e/e2e_tests
 installedTests=$PWD/$build/tests/install/installed_game_tests
-for program in "$e2eTests" "$installedTests"; do
+waylandTests=$PWD/$build/tests/wayland/wayland_tests
+for program in "$e2eTests" "$installedTests" "$waylandTests"; do
     [[ -x $program ]] || { echo "linux archive tests: no $program: build the Linux tests first (scripts/test.sh)" >&2; exit 1; }
 done
 wrapper=$PWD/tests/linux-archive/inChroot.sh
@@ -158,12 +159,17 @@ done
 # without the face beside it or in the working folder, so the column's text can only come
 # through fontconfig, which the program loads at run time as it does Xlib, whose legacy title
 # the window manager reads.
-echo "linux archive tests: on this machine, through its fontconfig and Xlib, $((SECONDS - started)) s so far"
+echo "linux archive tests: on this machine, through its fontconfig, Xlib and libwayland-client, $((SECONDS - started)) s so far"
 mkdir -p "$work/alone"
 cp "$game" "$work/alone/milfeda"
 MILFEDA_PROGRAM="$work/alone/milfeda" "$e2eTests" --gtest_brief=1 \
     --gtest_filter='GameEndToEnd.TextColumnShowsOnlyWhilePlaying:DesktopEndToEnd.WindowManagersReadTheTitle*' ||
     fail "this machine: the program alone"
+# And natively on Wayland (a headless sway), waiting on the connection through the
+# libwayland-client it loads as SDL does.
+MILFEDA_PROGRAM="$work/alone/milfeda" "$waylandTests" --gtest_brief=1 \
+    --gtest_filter='Sway/AtEachScale.MenuClickAndChaseShowOnTheScreen/Scale1:Sway/AtEachScale.RestsWithoutWakeUpsAndEndsAtOnceOnSigterm/Scale1' ||
+    fail "this machine: the program alone on Wayland"
 
 # The Debian package, made from the Linux build, installed with apt on Debian 13 as a player
 # would.
