@@ -99,6 +99,10 @@ debianChrootMount() {
     [[ $writable -eq 1 ]] || mount -o remount,bind,ro "$root" || return 1
     mount -t proc proc "$root/proc" && mount --rbind /dev "$root/dev" &&
         mount -t tmpfs tmpfs "$root/tmp" || return 1
+    # A folder under /tmp (a clone there) needs its mount point in the empty /tmp too.
+    for bind in ${binds[@]+"${binds[@]}"}; do
+        [[ -d $root${bind#*:} ]] || mkdir -p "$root${bind#*:}" || return 1
+    done
     for bind in ${binds[@]+"${binds[@]}"}; do
         mount --rbind "${bind%%:*}" "$root${bind#*:}" || return 1
     done
