@@ -29,9 +29,11 @@ const fs::path programFolder = fs::read_symlink("/proc/self/exe").parent_path();
 
 class ShippedFaceTest : public ::testing::Test {
 protected:
-    // Before anything in this process starts fontconfig, which reads its file once.
+    // Before anything in this process starts fontconfig, which reads its file once. A file of
+    // this process's own: CTest runs each test in a process of its own, side by side, and one
+    // rewriting a shared file while another reads it left that one with half a file.
     static void SetUpTestSuite() {
-        const std::string config = ::testing::TempDir() + "noFonts.conf";
+        config = ::testing::TempDir() + "noFonts-" + std::to_string(getpid()) + ".conf";
         FILE* file = std::fopen(config.c_str(), "w");
         ASSERT_NE(file, nullptr);
         std::fputs("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
@@ -40,6 +42,10 @@ protected:
         std::fclose(file);
         ASSERT_EQ(setenv("FONTCONFIG_FILE", config.c_str(), 1), 0);
     }
+
+    static void TearDownTestSuite() { std::remove(config.c_str()); }
+
+    static inline std::string config;
 
     void SetUp() override {
         ASSERT_TRUE(fs::exists(programFolder / MILFEDA_SHIPPED_FACE_FILE))
