@@ -1,5 +1,5 @@
 // Painting and presenting: the clear and the draws recorded, painted at flip and pushed to the
-// window whole, in the areas that changed, or not at all; the frame last pushed kept to show
+// window whole, in the areas that changed, or not at all (scaled by scaledPicture.cpp); the frame last pushed kept to show
 // again when the window loses it; and flip's pacing.
 #include <SDL.h>
 
@@ -105,6 +105,7 @@ void present(const FrameRecord& record, const FramePlan& plan, bool painted) {
         return;
     case FramePush::whole:
         if (!painted) paintRecord(record, nullptr);
+        showScaledPicture(nullptr, 0, nullptr);
         SDL_RenderPresent(renderer);
         break;
     case FramePush::areas: {
@@ -116,6 +117,8 @@ void present(const FrameRecord& record, const FramePlan& plan, bool painted) {
             paintRecord(record, &area);
         }
         SDL_RenderSetClipRect(renderer, nullptr);
+        // Scaled, the rectangles become those the areas cover on the screen.
+        showScaledPicture(plan.areas, plan.areaCount, rects);
         // The software renderer draws straight into the window's surface; its present would
         // push all of it, so only the areas drawn go to the screen.
         SDL_RenderFlush(renderer);
@@ -123,6 +126,7 @@ void present(const FrameRecord& record, const FramePlan& plan, bool painted) {
         break;
     }
     }
+    drawIntoPicture();
     contentsLost = false;
 }
 
@@ -174,8 +178,8 @@ void paintBlack(const Area& area) {
 int flip() {
     if (gameRenderer() == nullptr) return -1;
     const Area whole = wholePicture();
-    // In parts only while the window's pixels are the game's own, unscaled.
-    const bool areasAllowed = intoWindowSurface && !pictureScaled();
+    // In parts only where the window keeps its pixels between frames.
+    const bool areasAllowed = intoWindowSurface;
     const FramePlan plan = paintingAsItGoes ? FramePlan{FramePush::whole, 0, {}}
                                             : planFrame(shownRecord(), drawnRecord(), contentsLost,
                                                         areasAllowed, whole.width, whole.height);

@@ -17,6 +17,9 @@ SDL_Window* gameWindow();
 SDL_Renderer* gameRenderer();
 // The game's picture size, as setGraphicsMode set it.
 void gamePictureSize(int& width, int& height);
+// Called when the window moved to another display: where that display's desktop scale differs,
+// the window keeps its size in the desktop's units (Windows' monitors each have their own).
+void followDesktopScale();
 
 // --- loop.cpp: the loop's calls ------------------------------------------------------------
 
@@ -35,11 +38,27 @@ void startWindowEvents();
 void handlePendingEvents();
 // True once the window was closed or the system asked the game to end.
 bool windowClosed();
-// True while the picture is scaled to a window of another size.
+
+// --- scaledPicture.cpp: the picture on an output of another size ------------------------------
+
+// Called at start-up and whenever the window's size or its output's may have changed: the
+// picture is placed and scaled for renderer's output by the fit rule (pictureFit.h), and while
+// it is scaled every draw goes into a texture of the picture's own size, which the present then
+// shows scaled. Where that texture cannot be had the picture draws unscaled.
+void fitPictureToOutput(SDL_Renderer* renderer, int windowWidth, int windowHeight, int pictureWidth,
+                        int pictureHeight);
+// True while the picture is shown scaled (or merely moved off the output's corner).
 bool pictureScaled();
-// The window's pointer coordinates turned into the game's pixels: unchanged while the window
-// has the game's size, scaled back while the picture is scaled to fit it (full screen).
+// The window's pointer coordinates (its units) turned into the game's pixels, through the fit.
 void windowToGamePixels(int& x, int& y);
+// While scaled: puts the picture painted so far on the output, the whole of it with black bars
+// (areas null) or only the game areas given, and writes each one's output rectangle into pushed
+// (count of them, when not null). The output stays the renderer's target, for the present;
+// drawIntoPicture turns the draws back to the picture.
+void showScaledPicture(const Area* areas, int count, SDL_Rect* pushed);
+void drawIntoPicture();
+// Called by end() before the renderer goes (and by tests with a renderer of their own).
+void releaseScaledPicture();
 
 // --- windowIcon.cpp ----------------------------------------------------------------------
 

@@ -1,6 +1,7 @@
-// The scancode table: SDL's USB-style scancodes to DirectInput's set-1-style key codes.
+// The key tables: SDL's USB-style scancodes to DirectInput's set-1-style codes, and full screen's.
 #include "platform/keyCodes.h"
 
+#include <SDL_keycode.h>
 #include <SDL_scancode.h>
 
 #include <array>
@@ -156,6 +157,13 @@ int directInputCode(int sdlScancode) {
 bool keyCountsAsInput(int code) {
     return code > 0 && code < keyCount && code != keyCapsLock && code != keyKana &&
            code != keyKanji;
+}
+
+bool switchesFullScreen(int sdlScancode, int sdlModifiers, bool repeat) {
+    if (repeat) return false;
+    if (sdlScancode == SDL_SCANCODE_F11) return true;
+    const bool enter = sdlScancode == SDL_SCANCODE_RETURN || sdlScancode == SDL_SCANCODE_KP_ENTER;
+    return enter && (sdlModifiers & KMOD_ALT) != 0;
 }
 
 }  // namespace platform

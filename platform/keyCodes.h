@@ -11,4 +11,8 @@ int directInputCode(int sdlScancode);
 // lock-like Caps Lock, Kana and Kanji, which toggle a mode rather than answer the game.
 bool keyCountsAsInput(int directInputCode);
 
+// Whether a key press switches full screen on or off: F11, or Enter with Alt held, as players
+// try first. A key held down repeating switches nothing.
+bool switchesFullScreen(int sdlScancode, int sdlModifiers, bool repeat);
+
 }  // namespace platform

@@ -86,6 +86,19 @@ bool findJapaneseFace(const char* preferredFamily, char* path, std::size_t pathS
 // no such property, does nothing.
 void setLegacyWindowTitle(SDL_Window* window, const char* utf8Title);
 
+// Called by init() before the window is shown, and again when it moves to another display: how
+// many device pixels one of the desktop's units takes where window is, for a system whose
+// window sizes are in device pixels (X11: the Xft.dpi resource over 96, or GDK_SCALE where it is
+// set; Windows: the monitor's DPI over 96). 1 where SDL's window sizes are already in the
+// desktop's units (Wayland, a page), and where the desktop names no scale.
+double desktopScale(SDL_Window* window);
+
+// Called when the player presses Alt+Enter or F11: switches between the window and the
+// desktop's full screen, and back to the window's former size and place. Does nothing where
+// the system's full screen is not the game's to take (a page: the browser's own, and the page's
+// button).
+void toggleFullScreen(SDL_Window* window);
+
 // Called by init() before SDL_Init, once. True only when the accelerated renderer would be
 // backed by a real GPU; any doubt means false, and the game draws with SDL's software renderer.
 // A target may answer without asking OpenGL (no GPU device at all) or ask it through

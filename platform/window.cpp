@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/internal.h"
+#include "platform/pictureFit.h"
 #include "platform/platform.h"
 #include "platform/target.h"
 #include "platform/text.h"
@@ -27,9 +28,35 @@ struct Window {
 
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
+    // The desktop's scale the window's size was last set for.
+    double scale = 1;
 };
 
 Window state;
+
+// The window opens at the picture's size in the desktop's units, as every other program's
+// window of that size does, within the display's usable area. Called while it is hidden.
+void sizeForDesktop(SDL_Window* window) {
+    state.scale = desktopScale(window);
+    SDL_Rect usable{};
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) usable = SDL_Rect{};
+    // The frame around the window takes room too, where the system knows it before it is shown.
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0) {
+        usable.w -= left + right;
+        usable.h -= top + bottom;
+    }
+    int width = 0;
+    int height = 0;
+    openingSize(state.scale, usable.w, usable.h, state.width, state.height, width, height);
+    if (width == state.width && height == state.height) return;
+    SDL_SetWindowSize(window, width, height);
+    SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
 
 // Undoes init() from the point where SDL is running.
 void quitSdl() {
@@ -45,6 +72,24 @@ SDL_Renderer* gameRenderer() { return state.renderer; }
 void gamePictureSize(int& width, int& height) {
     width = state.width;
     height = state.height;
+}
+
+void followDesktopScale() {
+    SDL_Window* window = state.window;
+    if (window == nullptr) return;
+    const double scale = desktopScale(window);
+    if (scale == state.scale) return;
+    // A full screen or a maximised window takes the display's size whatever the scale.
+    const Uint32 flags = SDL_GetWindowFlags(window);
+    if ((flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) == 0) {
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSize(window, &width, &height);
+        width = SDL_max(static_cast<int>(SDL_lround(width * scale / state.scale)), state.width);
+        height = SDL_max(static_cast<int>(SDL_lround(height * scale / state.scale)), state.height);
+        SDL_SetWindowSize(window, width, height);
+    }
+    state.scale = scale;
 }
 
 // --- Start-up settings -------------------------------------------------------------------
@@ -109,6 +154,12 @@ int init() {
     // A window should not ask the compositor to step aside: some switch compositing off for the
     // whole desktop while it is open, and the rest of the desktop flickers.
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // SDL holds off the screen saver and the display's sleep by default; a game played with the
+    // mouse leaves them to the desktop, so one left on its menu does not keep the screen lit.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // Windows: window sizes in each monitor's own pixels (the manifest says so too), so the
+    // picture is drawn sharp at any scale instead of stretched by Windows' smoothing.
+    SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         stopWatchingEndRequests();
         return -1;
@@ -139,7 +190,10 @@ int init() {
     state.window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     state.width, state.height, flags);
     // Never smaller than the game's own picture, which would lose its pixels.
-    if (state.window != nullptr) SDL_SetWindowMinimumSize(state.window, state.width, state.height);
+    if (state.window != nullptr) {
+        SDL_SetWindowMinimumSize(state.window, state.width, state.height);
+        sizeForDesktop(state.window);
+    }
     if (state.window != nullptr) state.renderer = createRenderer(state.window, kind);
     if (state.renderer == nullptr) {
         if (state.window != nullptr) SDL_DestroyWindow(state.window);
@@ -166,6 +220,7 @@ int init() {
 
 int end() {
     forgetFrames();
+    releaseScaledPicture();
     releasePictures();
     closeAllPads();
     if (state.renderer != nullptr) {

@@ -1,10 +1,10 @@
 // The window's events, each frame: input handed to input.cpp, focus and rest to the loop,
-// closing, and the picture fitted to the window's size.
+// closing, and the picture fitted again to a window of a new size.
 #include <SDL.h>
 
 #include "platform/frameLoop.h"
 #include "platform/internal.h"
-#include "platform/pictureFit.h"
+#include "platform/keyCodes.h"
 #include "platform/target.h"
 
 namespace platform {
@@ -13,44 +13,18 @@ namespace {
 
 struct WindowEvents {
     bool closed = false;
-    // Where the game's picture lies in the window: drawing in the renderer's pixels, the
-    // pointer in the window's. Only when scaled is anything mapped.
-    PictureFit drawFit;
-    PictureFit pointerFit;
-    bool scaled = false;
 };
 
 WindowEvents state;
 
-// Sets where the game's picture goes in the window. The game's own size draws as it is;
-// another (a window manager's full screen) scales the picture to fit, aspect kept, centred,
-// through the renderer's viewport and scale, so every draw, text included, follows.
 void fitPictureToWindow() {
-    SDL_Renderer* renderer = gameRenderer();
-    int width = 0;
-    int height = 0;
-    gamePictureSize(width, height);
-    int outputWidth = 0;
-    int outputHeight = 0;
     int windowWidth = 0;
     int windowHeight = 0;
-    if (SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight) != 0) return;
+    int width = 0;
+    int height = 0;
     SDL_GetWindowSize(gameWindow(), &windowWidth, &windowHeight);
-    state.drawFit = fitPicture(outputWidth, outputHeight, width, height);
-    state.pointerFit = fitPicture(windowWidth, windowHeight, width, height);
-    const bool wasScaled = state.scaled;
-    state.scaled = !fitIsIdentity(state.drawFit, width, height) || !fitIsIdentity(state.pointerFit, width, height);
-    if (!state.scaled && !wasScaled) return;
-    // The viewport is taken in the renderer's pixels while the scale is 1.
-    SDL_RenderSetScale(renderer, 1.0f, 1.0f);
-    if (!state.scaled) {
-        SDL_RenderSetViewport(renderer, nullptr);
-        return;
-    }
-    const PictureFit& fit = state.drawFit;
-    const SDL_Rect place{fit.x, fit.y, fit.width, fit.height};
-    SDL_RenderSetViewport(renderer, &place);
-    SDL_RenderSetScale(renderer, static_cast<float>(fit.width) / width, static_cast<float>(fit.height) / height);
+    gamePictureSize(width, height);
+    fitPictureToOutput(gameRenderer(), windowWidth, windowHeight, width, height);
 }
 
 void handleWindowEvent(const SDL_WindowEvent& event) {
@@ -66,6 +40,7 @@ void handleWindowEvent(const SDL_WindowEvent& event) {
         break;
     case SDL_WINDOWEVENT_DISPLAY_CHANGED:
         resetPacing();
+        followDesktopScale();
         break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         fitPictureToWindow();
@@ -98,6 +73,12 @@ void handlePendingEvents() {
             state.closed = true;
             break;
         case SDL_KEYDOWN:
+            // Still a key to the game too, as every key is.
+            if (switchesFullScreen(event.key.keysym.scancode, event.key.keysym.mod, event.key.repeat != 0))
+                toggleFullScreen(gameWindow());
+            noteInputEvent(event);
+            noteInput(frameLoop());
+            break;
         case SDL_KEYUP:
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
@@ -132,16 +113,6 @@ void handlePendingEvents() {
     }
     if (endRequested()) state.closed = true;
     if (windowPixelsWiped()) noteContentsLost();
-}
-
-bool pictureScaled() { return state.scaled; }
-
-void windowToGamePixels(int& x, int& y) {
-    if (!state.scaled) return;
-    int width = 0;
-    int height = 0;
-    gamePictureSize(width, height);
-    windowToPicture(state.pointerFit, width, height, x, y);
 }
 
 }  // namespace platform

@@ -75,7 +75,7 @@ std::string startSession(Session& session, const SessionOptions& options) {
 }
 
 std::string launchGame(Session& session) {
-    std::vector<std::string> environment;
+    std::vector<std::string> environment = session.options.environment;
     if (!session.options.renderDriver.empty())
         environment.push_back("SDL_RENDER_DRIVER=" + session.options.renderDriver);
     std::string error = startGame(session.game, session.dir.path, session.server.display,

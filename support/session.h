@@ -4,6 +4,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "game/hud.h"
 #include "support/processes.h"
@@ -43,6 +44,8 @@ struct SessionOptions {
     // 0: Xvfb, which reports no refresh rate. Otherwise X.Org's dummy display at this rate,
     // which the session checks the server reports.
     int refreshHz = 0;
+    // Variables the game starts with besides the display's ("NAME=value").
+    std::vector<std::string> environment;
     // An X server already running (":N") to use instead of starting one, so that sessions in
     // turn share one server's start-up; refreshHz and screen must be what it was started with.
     std::string display;

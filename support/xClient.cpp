@@ -5,6 +5,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xrandr.h>
+#include <X11/extensions/scrnsaver.h>
 
 #include <cstdio>
 #include <stdexcept>
@@ -395,6 +396,28 @@ void sendDeleteWindow(XClient& client) {
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(client.display, client.window, False, NoEventMask, &event);
     XSync(client.display, False);
+}
+
+void setXResources(XClient& client, const std::string& resources) {
+    Display* display = client.display;
+    XChangeProperty(display, DefaultRootWindow(display), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(resources.data()), static_cast<int>(resources.size()));
+    XSync(display, False);
+}
+
+void setScreenSaverTimeout(XClient& client, int seconds) {
+    XSetScreenSaver(client.display, seconds, 0, DontPreferBlanking, AllowExposures);
+    XResetScreenSaver(client.display);
+    XSync(client.display, False);
+}
+
+bool screenSaverOn(XClient& client) {
+    XScreenSaverInfo* info = XScreenSaverAllocInfo();
+    if (info == nullptr) return false;
+    const bool on = XScreenSaverQueryInfo(client.display, DefaultRootWindow(client.display), info) != 0 &&
+                    info->state == ScreenSaverOn;
+    XFree(info);
+    return on;
 }
 
 }  // namespace e2e

@@ -121,4 +121,16 @@ Rgb screenPixel(XClient& client, int x, int y);
 // Gives the keyboard focus to a window of ours, taking it from the game.
 void focusOn(XClient& client, Window window);
 
+// --- The desktop's settings ------------------------------------------------------------------
+
+// Sets the server's X resources (the root window's RESOURCE_MANAGER), as xrdb does: "Xft.dpi:
+// 144" for a desktop at 150 %. A program reads them when it connects.
+void setXResources(XClient& client, const std::string& resources);
+
+// The screen saver comes on after this many seconds without input (MIT-SCREEN-SAVER), counted
+// from now.
+void setScreenSaverTimeout(XClient& client, int seconds);
+// True while the server reports the screen saver on.
+bool screenSaverOn(XClient& client);
+
 }  // namespace e2e

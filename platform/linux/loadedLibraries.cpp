@@ -1,7 +1,7 @@
 // Xlib, libwayland-client and fontconfig reached at run time, for the portable archive: its
 // program links only the C library, so that it starts on any distribution, and takes the
 // system's own Xlib or libwayland-client (the copy SDL has loaded) and fontconfig when they are
-// there. eventWait.cpp, legacyTitle.cpp and japaneseFace.cpp call them by their usual names;
+// there. eventWait.cpp, legacyTitle.cpp, desktopScale.cpp and japaneseFace.cpp call them by their usual names;
 // these definitions stand in for the libraries in the link (MILFEDA_PORTABLE in target.cmake).
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -55,6 +55,7 @@ Function symbolOf(void* library, const char* name) {
 MILFEDA_LOADED(xlib, int, XPending, 0, (Display * display), (display))
 MILFEDA_LOADED(xlib, int, XFlush, 0, (Display * display), (display))
 MILFEDA_LOADED(xlib, int, XFree, 0, (void* data), (data))
+MILFEDA_LOADED(xlib, char*, XResourceManagerString, nullptr, (Display * display), (display))
 MILFEDA_LOADED_VOID(xlib, XSetWMName, (Display * display, Window window, XTextProperty* property),
                     (display, window, property))
 MILFEDA_LOADED(xlib, int, Xutf8TextListToTextProperty, XNoMemory,

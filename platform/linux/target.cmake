@@ -21,9 +21,11 @@ set(milfedaTargetSources
   ${PROJECT_SOURCE_DIR}/platform/posix/clock.cpp
   ${PROJECT_SOURCE_DIR}/platform/posix/endRequests.cpp
   ${PROJECT_SOURCE_DIR}/platform/posix/fileRead.cpp
+  ${PROJECT_SOURCE_DIR}/platform/freedesktop/desktopScale.cpp
   ${PROJECT_SOURCE_DIR}/platform/freedesktop/eventWait.cpp
   ${PROJECT_SOURCE_DIR}/platform/freedesktop/japaneseFace.cpp
   ${PROJECT_SOURCE_DIR}/platform/freedesktop/legacyTitle.cpp
+  ${PROJECT_SOURCE_DIR}/platform/desktopFullScreen.cpp
   ${PROJECT_SOURCE_DIR}/platform/globalPointer.cpp
   ${PROJECT_SOURCE_DIR}/platform/windowPixelsKept.cpp
   ${CMAKE_CURRENT_LIST_DIR}/rendererProbe.cpp)

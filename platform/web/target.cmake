@@ -28,7 +28,8 @@ set(milfedaTargetSources
   ${CMAKE_CURRENT_LIST_DIR}/legacyTitle.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pointer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/rendererProbe.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/windowPixels.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/windowPixels.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/windowScale.cpp)
 set(milfedaTargetLibraries)
 set(milfedaTargetMain ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
 

@@ -29,6 +29,7 @@ add_compile_definitions(NOMINMAX)
 set(milfedaTargetSjisSources ${CMAKE_CURRENT_LIST_DIR}/sjis.cpp)
 set(milfedaTargetSources
   ${CMAKE_CURRENT_LIST_DIR}/clock.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/desktopScale.cpp
   ${CMAKE_CURRENT_LIST_DIR}/waitTiming.cpp
   ${CMAKE_CURRENT_LIST_DIR}/endRequests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/eventWait.cpp
@@ -37,6 +38,7 @@ set(milfedaTargetSources
   ${CMAKE_CURRENT_LIST_DIR}/wideText.cpp
   ${CMAKE_CURRENT_LIST_DIR}/japaneseFace.cpp
   ${CMAKE_CURRENT_LIST_DIR}/legacyTitle.cpp
+  ${PROJECT_SOURCE_DIR}/platform/desktopFullScreen.cpp
   ${PROJECT_SOURCE_DIR}/platform/globalPointer.cpp
   ${PROJECT_SOURCE_DIR}/platform/windowPixelsKept.cpp
   ${CMAKE_CURRENT_LIST_DIR}/rendererProbe.cpp

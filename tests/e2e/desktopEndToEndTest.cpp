@@ -45,17 +45,6 @@ protected:
         }
     }
 
-    // Waits until the client area has this size.
-    void waitForSize(int width, int height) {
-        const auto deadline = Clock::now() + patience;
-        int w = 0;
-        int h = 0;
-        for (windowSize(s.x, w, h); w != width || h != height; windowSize(s.x, w, h)) {
-            ASSERT_LT(Clock::now(), deadline) << "the window is " << w << "x" << h << ", not " << width << "x" << height;
-            std::this_thread::sleep_for(10ms);
-        }
-    }
-
     Window focusHolder = 0;
 };
 
@@ -168,12 +157,13 @@ TEST_F(DesktopEndToEnd, WindowManagersReadTheTitleInEitherPropertyAndTheGamesIco
 }
 
 // A screen wider than the game's aspect, so that full screen leaves bars left and right.
-constexpr int wideWidth = 1000;
-constexpr int wideHeight = 600;
-// Where the window manager's full screen puts the game's picture: 1.25 times, centred.
-constexpr int fitLeft = 100;
-constexpr int fitWidth = 800;
-constexpr int fitHeight = 600;
+constexpr int wideWidth = 1200;
+constexpr int wideHeight = 720;
+// Where the window manager's full screen puts the game's picture: 1.5 times, centred (sharp
+// bilinear, as 1x would keep less than 80 % of it).
+constexpr int fitLeft = 120;
+constexpr int fitWidth = 960;
+constexpr int fitHeight = 720;
 
 int gameX(int x) { return (x - fitLeft) * clientWidth / fitWidth; }
 int gameY(int y) { return y * clientHeight / fitHeight; }
@@ -318,7 +308,7 @@ class InactiveResize : public OnEachRenderer<DesktopEndToEnd> {
 protected:
     // Room for the window at the full screen's size with its frame: a window reaching past
     // the screen's edge cannot be read back.
-    InactiveResize() { options.screen = "1100x700"; }
+    InactiveResize() { options.screen = "1300x820"; }
 };
 
 TEST_P(InactiveResize, ShowsTheLastFrameAtEachSize) {

@@ -14,6 +14,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
 
 #include "support/processes.h"
 #include "support/session.h"
@@ -163,6 +164,18 @@ protected:
             ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the cover never showed over the game";
         letFramesPass();
         removePanel(s.x, cover);
+    }
+
+    // Waits until the client area has this size.
+    void waitForSize(int width, int height) {
+        const auto deadline = std::chrono::steady_clock::now() + patience;
+        int w = 0;
+        int h = 0;
+        for (windowSize(s.x, w, h); w != width || h != height; windowSize(s.x, w, h)) {
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline)
+                << "the window is " << w << "x" << h << ", not " << width << "x" << height;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
     }
 
     void expectExit(int status, std::chrono::milliseconds timeout = patience) {

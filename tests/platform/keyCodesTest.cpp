@@ -1,4 +1,5 @@
-// The scancode table: known keys land on their DirectInput codes, and no two keys collide.
+// The scancode table: known keys land on their DirectInput codes, and no two keys collide; the
+// keys that switch full screen.
 #include "platform/keyCodes.h"
 
 #include <SDL_keyboard.h>
@@ -101,6 +102,32 @@ TEST(KeyCodes, LockLikeKeysDoNotCountAsInput) {
     };
     for (const auto& [code, counts] : cases)
         EXPECT_EQ(platform::keyCountsAsInput(code), counts) << code;
+}
+
+TEST(KeyCodes, F11AndAltEnterSwitchFullScreen) {
+    struct Case {
+        SDL_Scancode key;
+        int modifiers;
+        bool repeat;
+        bool switches;
+    };
+    const Case cases[] = {
+        {SDL_SCANCODE_F11, KMOD_NONE, false, true},
+        {SDL_SCANCODE_F11, KMOD_LSHIFT, false, true},
+        {SDL_SCANCODE_RETURN, KMOD_LALT, false, true},
+        {SDL_SCANCODE_RETURN, KMOD_RALT, false, true},
+        {SDL_SCANCODE_KP_ENTER, KMOD_LALT | KMOD_NUM, false, true},
+        {SDL_SCANCODE_RETURN, KMOD_NONE, false, false},
+        {SDL_SCANCODE_RETURN, KMOD_LCTRL, false, false},
+        {SDL_SCANCODE_F10, KMOD_NONE, false, false},
+        {SDL_SCANCODE_SPACE, KMOD_LALT, false, false},
+        // A key held down switches once, not at every repeat.
+        {SDL_SCANCODE_F11, KMOD_NONE, true, false},
+        {SDL_SCANCODE_RETURN, KMOD_LALT, true, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::switchesFullScreen(c.key, c.modifiers, c.repeat), c.switches)
+            << SDL_GetScancodeName(c.key) << " with modifiers " << c.modifiers << (c.repeat ? ", repeating" : "");
 }
 
 }  // namespace

@@ -14,8 +14,9 @@ all as Notepad reads them, none with a Linux distribution's packaging notes or n
 the zip does not hold. Names beyond ASCII flagged as UTF-8; the exe a 64-bit x86-64 GUI
 program that imports only Windows' own DLLs, naming no folder of the machine it was built on,
 with the game's icon (every size, 256 px included, the committed packaging/icons/ PNGs byte for
-byte), an application manifest declaring Windows 7 to 11 and asInvoker, its name, version,
-maker and copyright in its version resource, and its version in its PE header.
+byte), an application manifest declaring Windows 7 to 11, asInvoker and per-monitor DPI
+awareness (v2), its name, version, maker and copyright in its version resource, and its
+version in its PE header.
 Prints each fault found and exits 1 if there was any.
 """
 import os
@@ -318,6 +319,11 @@ def checkManifestAndIcon(exe, source):
             levels = [e.get("level") for e in root.iter() if e.tag.endswith("}requestedExecutionLevel")]
             if levels != ["asInvoker"]:
                 fault(f"the manifest asks for execution levels {levels}, not asInvoker alone")
+            # Sharp on scaled desktops: each monitor's DPI, not Windows' stretching.
+            awareness = [e.text.split(",")[0].strip() for e in root.iter()
+                         if e.tag.endswith("}dpiAwareness") and e.text]
+            if awareness != ["PerMonitorV2"]:
+                fault(f"the manifest's DPI awareness is {awareness}, not PerMonitorV2 first")
 
     group = resources.get((RT_GROUP_ICON, 1))
     if group is None:

@@ -52,11 +52,15 @@ mkdir -p "$release"
 # programs whether the session may end instead, which askToEndSession.exe does. Also the
 # window-manager tests of the legacy title, the icon property, full screen and covering: they
 # check what the Linux build does on X11 desktops, where Wine keeps its own window handling.
+# The scaling tests' full screen by key, for the same reason, and the screen saver, which Wine
+# never holds off; GDK_SCALE and the handheld's size, which a Windows frame around the window
+# makes smaller there. The desktop's dpi is Wine's LogPixels instead of Xft.dpi.
 # And the missing Image/ folder: the exe finds the release's pictures beside it. The cases of a
 # copy of it started elsewhere, MILFEDA_LOOKS_BESIDE_PROGRAM, cover it (StartedElsewhere/Neither).
 # The games started with no display come last, on their own: the shared Wine server they
 # leave behind opens no window for a game started after them.
 excluded='InterruptTerminateAndHangUp/Signal.*:DesktopEndToEnd.WindowManagersReadTheTitle*:FullScreen.*:Renderers/Inactive*:GameEndToEnd.MissingImageFolderStillRunsOnBlack'
+excluded+=':Renderers/WholeScale.*:Renderers/SharpBilinear.*:ScreenSaver.*:Scales/OpeningSize.*/GdkScale2:Scales/OpeningSize.*/Dpi192OnAHandheld'
 
 # How many tests a filter picks. Names are matched, so a renamed test would otherwise leave a
 # run or an exclusion empty without a word.
@@ -82,6 +86,7 @@ else
         MILFEDA_PROGRAM="$release/milfeda/milfeda.exe" \
         MILFEDA_PROGRAM_WRAPPER="$PWD/scripts/lib/wine.sh" \
         MILFEDA_END_SESSION_COMMAND="$PWD/scripts/lib/wine.sh $build/bin/askToEndSession.exe" \
+        MILFEDA_DESKTOP_DPI_COMMAND="$PWD/scripts/lib/wine.sh reg add 'HKCU\\Control Panel\\Desktop' /v LogPixels /t REG_DWORD /f /d" \
             "$e2eTests" --gtest_filter="$filter" || status=1
     done
 fi
