@@ -8,7 +8,6 @@
 # bytes as the other builds.
 set(MILFEDA_FACE_CUT "" CACHE FILEPATH "The game's face, cut already (empty: cut it here)")
 if(NOT MILFEDA_FACE_CUT)
-  find_program(MILFEDA_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
   set(MILFEDA_FACE_COLLECTION /usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc
     CACHE FILEPATH "The collection the game's face is cut from (Debian's fonts-noto-cjk)")
   set(MILFEDA_FACE_LICENCE /usr/share/doc/fonts-noto-cjk/copyright

@@ -5,7 +5,6 @@
 # configuring: an edited list configures the build again.
 include_guard(GLOBAL)
 set(milfedaPictureList ${PROJECT_SOURCE_DIR}/app/pictureFiles.txt)
-find_program(MILFEDA_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
 set(milfedaPictureInclude ${PROJECT_BINARY_DIR}/generated/include)
 execute_process(
   COMMAND ${MILFEDA_PYTHON} ${PROJECT_SOURCE_DIR}/cmake/pictureFiles.py ${milfedaPictureList}

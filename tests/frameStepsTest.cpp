@@ -13,18 +13,11 @@
 
 namespace {
 
-constexpr std::int64_t msNs = 1000000;
 constexpr int characterStartX = 320;
 constexpr int characterStartY = 240;
 
 class FrameStepsTest : public GameTest {
 protected:
-    // Frames of a display at hz from here on; the clock follows them.
-    void useDisplay(double hz) {
-        fake.framePeriodNs = static_cast<std::int64_t>(1e9 / hz);
-        fake.nowNs = 1000 * msNs;
-    }
-
     void runFor(std::int64_t ns) {
         const std::int64_t until = fake.nowNs + ns;
         while (fake.nowNs < until) ASSERT_TRUE(runFrame());
@@ -169,8 +162,7 @@ struct ScriptFrame {
 std::vector<GameState> play(const std::vector<ScriptFrame>& script, bool honoursRest, int& steps) {
     resetGame();
     EXPECT_EQ(startGame(), 0);
-    fake.framePeriodNs = 1000000000 / 60;
-    fake.nowNs = 1000 * msNs;
+    useDisplay(60);
     fake.honoursRest = honoursRest;
     std::vector<GameState> seen;
     for (const ScriptFrame& frame : script) {
@@ -253,15 +245,12 @@ struct Woken {
     std::vector<GameState> states;  // from the waking frame on
 };
 
-constexpr int spaceKey = 57;
-
 // Plays on a 60 Hz display up to the rest the case's input ends, stands there restMs (the
 // rested run stands still; the other runs every step), wakes, and plays half a second more.
 Woken playThroughRest(const WakeCase& c, bool honoursRest) {
     resetGame();
     EXPECT_EQ(startGame(), 0);
-    fake.framePeriodNs = 1000000000 / 60;
-    fake.nowNs = 1000 * msNs;
+    useDisplay(60);
     fake.honoursRest = honoursRest;
     const auto frame = [] { EXPECT_TRUE(runFrame()); };
     const auto release = [] {
@@ -351,14 +340,8 @@ INSTANTIATE_TEST_SUITE_P(Rests, WakingFrame, ::testing::ValuesIn(wakeCases()), w
 std::vector<GameState> chaseWithFocusLost(int lostMs, int& firstStepsBack) {
     resetGame();
     EXPECT_EQ(startGame(), 0);
-    fake.framePeriodNs = 1000000000 / 60;
-    fake.nowNs = 1000 * msNs;
-    fake.anyInputResult = 1;
-    EXPECT_TRUE(runFrame());
-    fake.anyInputResult = 0;
-    fake.buttons = platform::mouseLeft;
-    fake.pointerX = fieldMin;
-    fake.pointerY = fieldMax;
+    useDisplay(60);
+    aimLongChase();
     for (int i = 0; i < 60; ++i) EXPECT_TRUE(runFrame());
     fake.buttons = 0;
     EXPECT_TRUE(runFrame());

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "app/runGame.h"
@@ -24,6 +25,29 @@ inline void resetGame() {
     screen = Screen{};
     artwork = Artwork{};
     chase = ChaseState{};
+}
+
+// The fake's clock counts nanoseconds.
+constexpr std::int64_t msNs = 1000000;
+// The space bar, as DirectInput numbers it: a key that is neither Esc nor a modifier.
+constexpr int spaceKey = 57;
+
+// Frames of a display at hz from here on, from one second on the fake's clock.
+inline void useDisplay(double hz) {
+    fake.framePeriodNs = static_cast<std::int64_t>(1e9 / hz);
+    fake.nowNs = 1000 * msNs;
+}
+
+// Leaves the menu with a key, then holds the button at the field's corner farthest from where
+// the character starts (over six seconds' walk away): the next frame starts a chase that lasts
+// a whole test.
+inline void aimLongChase() {
+    fake.anyInputResult = 1;
+    ASSERT_TRUE(runFrame());
+    fake.anyInputResult = 0;
+    fake.buttons = platform::mouseLeft;
+    fake.pointerX = fieldMin;
+    fake.pointerY = fieldMax;
 }
 
 // A started game (pictures loaded under the fake's handles), still on the menu.

@@ -10,9 +10,6 @@
 
 namespace {
 
-constexpr std::int64_t msNs = 1000000;
-constexpr int spaceKey = 57;
-
 enum class PauseKind { quitQuestion, inactiveWindow, hiddenPage };
 
 struct PauseCase {
@@ -30,8 +27,7 @@ protected:
     void SetUp() override {
         resetGame();
         ASSERT_EQ(startGame(), 0);
-        fake.framePeriodNs = 1000000000 / 60;
-        fake.nowNs = 1000 * msNs;
+        useDisplay(60);
     }
 
     void frames(int count) {
@@ -40,12 +36,7 @@ protected:
 
     // Play, and a chase toward the far corner that lasts the whole test.
     void startChase() {
-        fake.anyInputResult = 1;
-        frames(1);
-        fake.anyInputResult = 0;
-        fake.buttons = platform::mouseLeft;
-        fake.pointerX = fieldMin;  // over six seconds' walk away
-        fake.pointerY = fieldMax;
+        aimLongChase();
         frames(1);
         fake.buttons = 0;
     }

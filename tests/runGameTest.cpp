@@ -1,19 +1,20 @@
 // Start-up, the loop's ways out, and a game with no pictures at all.
+#include "app/pictureFiles.h"
 #include "gameHarness.h"
 
 namespace {
 
-TEST(RunGameTest, StartUpTitlesTheWindowLoadsSixPicturesInOrderAndMakesWhite) {
+// Every picture of app/pictureFiles.txt, in its order, its handle kept in the slot the list names.
+TEST(RunGameTest, StartUpTitlesTheWindowLoadsTheListedPicturesInOrderAndMakesWhite) {
     resetGame();
     ASSERT_EQ(startGame(), 0);
     EXPECT_EQ(utf8(fake.title), "ミルフェダ");
-    const std::vector<std::string> expected = {
-        "Image/ポムリナ改.png", "Image/おにぎり.png",     "Image/背景470.png",
-        "Image/背景フル.png",   "Image/メニュー画面.png", "Image/終了画面.png"};
-    ASSERT_EQ(fake.loadedPaths.size(), expected.size());
-    for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(utf8(fake.loadedPaths[i]), expected[i]);
-    EXPECT_EQ(artwork.images.characterImage, firstFakeHandle);
-    EXPECT_EQ(artwork.images.quitImage, firstFakeHandle + 5);
+    ASSERT_EQ(fake.loadedPaths.size(), pictureCount);
+    for (size_t i = 0; i < pictureCount; ++i) {
+        EXPECT_EQ(utf8(fake.loadedPaths[i]), pictureFiles[i].utf8Path);
+        EXPECT_EQ(artwork.images.*pictureFiles[i].slot, firstFakeHandle + static_cast<int>(i))
+            << pictureFiles[i].utf8Path;
+    }
     EXPECT_EQ(artwork.textColour, 0xffffffu);
 }
 
@@ -67,9 +68,15 @@ TEST(RunGameTest, ThePlayerIsToldOnlyWhenNoPictureLoads) {
         std::vector<int> failing;
         int told;
     };
+    // The pictures by load order: every one, and every one but the menu's.
+    std::vector<int> every, allButMenu;
+    for (size_t i = 0; i < pictureCount; ++i) {
+        every.push_back(static_cast<int>(i));
+        if (pictureFiles[i].slot != &ImageSet::menuImage) allButMenu.push_back(static_cast<int>(i));
+    }
     for (const Case& c : {Case{"all load", true, {}, 0}, Case{"none loads", false, {}, 1},
-                          Case{"only the menu loads", true, {0, 1, 2, 3, 5}, 0},
-                          Case{"each fails on its own", true, {0, 1, 2, 3, 4, 5}, 1}}) {
+                          Case{"only the menu loads", true, allButMenu, 0},
+                          Case{"each fails on its own", true, every, 1}}) {
         resetGame();
         fake.picturesLoad = c.load;
         fake.picturesFailing = c.failing;

@@ -105,7 +105,7 @@ TEST(KeyPressCountsTest, CountsConsecutiveDownFramesAndResetsOnRelease) {
     resetGame();
     KeyPressCounts counts{};
     const int escape = platform::keyEscape;
-    const int space = 57;
+    const int space = spaceKey;
     const int lastKey = 255;
     fake.keys[escape] = 1;
     fake.keys[lastKey] = 1;

@@ -1,7 +1,6 @@
 # The Windows release: milfeda-windows-x64.zip in the build folder, holding milfeda/ with the
 # exe, its readme, the pictures, the game's own face (cmake/columnFace.cmake) and the licence
 # texts. Built with the program.
-find_program(MILFEDA_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
 set(windowsPackaging ${PROJECT_SOURCE_DIR}/packaging/windows)
 
 # What goes in, as NAME=FILE pairs under milfeda/. The exe goes in stripped: its debugging

@@ -42,6 +42,11 @@ if(MILFEDA_PORTABLE)
   set(milfedaTargetLibraries ${CMAKE_DL_LIBS})
   add_link_options(-static-libstdc++ -static-libgcc)
   set(milfedaTargetPackaging ${PROJECT_SOURCE_DIR}/packaging/linux/archive.cmake)
+  # The link map names every library linked in, whose licences the archive's check asks for
+  # (tests/linux-archive/checkLicences.py).
+  function(milfedaTargetProgram program)
+    target_link_options(${program} PRIVATE -Wl,-Map=${PROJECT_BINARY_DIR}/packaging/milfeda.map)
+  endfunction()
 else()
   set(milfedaTargetLibraries PkgConfig::FONTCONFIG PkgConfig::X11 PkgConfig::WAYLAND)
 endif()

@@ -53,7 +53,6 @@ set(milfedaTargetPackaging ${PROJECT_SOURCE_DIR}/packaging/windows/package.cmake
 # application manifest.
 # The icon is packed at build time from the desktop icons' PNGs.
 function(milfedaTargetProgram program)
-  find_program(MILFEDA_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
   set(iconSizes 16 32 48 64 128 256)
   list(TRANSFORM iconSizes REPLACE "(.+)" "${PROJECT_SOURCE_DIR}/packaging/icons/milfeda-\\1.png"
     OUTPUT_VARIABLE iconPictures)

@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 
+#include "app/pictureFiles.h"
 #include "installTools.h"
 #include "support/session.h"
 
@@ -79,9 +80,8 @@ TEST(Package, HoldsTheLauncherProgramPicturesEntryAndIcons) {
         {"./usr/share/games/milfeda/MilfedaColumn-Regular.otf", false},
         {"./usr/share/lintian/overrides/milfeda", false},
     };
-    for (const char* picture : {"ポムリナ改.png", "おにぎり.png", "背景470.png", "背景フル.png",
-                                "メニュー画面.png", "終了画面.png"})
-        expected.push_back({std::string("./usr/share/games/milfeda/Image/") + picture, false});
+    for (const PictureFile& picture : pictureFiles)
+        expected.push_back({std::string("./usr/share/games/milfeda/") + picture.utf8Path, false});
     for (int size : {16, 32, 48, 64, 128, 256}) {
         std::string square = std::to_string(size) + "x" + std::to_string(size);
         expected.push_back({"./usr/share/icons/hicolor/" + square + "/apps/milfeda.png", false});

@@ -124,8 +124,11 @@ done
 # The prefix install under the temporary home.
 prefix=$work/home/.local
 [[ -x $prefix/bin/milfeda ]] || fail "no launcher $prefix/bin/milfeda"
-for picture in ポムリナ改.png おにぎり.png 背景470.png 背景フル.png メニュー画面.png 終了画面.png; do
-    [[ -f $prefix/share/games/milfeda/Image/$picture ]] || fail "no picture $picture under $prefix"
+# The pictures of the game's list (app/pictureFiles.txt: a slot, a space and a path a line).
+mapfile -t pictures < <(sed -n 's/^[A-Za-z_][^ ]* //p' app/pictureFiles.txt)
+[[ ${#pictures[@]} -gt 0 ]] || fail "no pictures in app/pictureFiles.txt"
+for picture in "${pictures[@]}"; do
+    [[ -f $prefix/share/games/milfeda/$picture ]] || fail "no picture $picture under $prefix"
 done
 [[ -f $prefix/share/man/man6/milfeda.6.gz ]] || fail "no manual page under $prefix"
 expectReachesGame "$prefix/bin/milfeda"

@@ -95,21 +95,16 @@ game="$player/milfeda/milfeda"
 echo "linux archive tests: $(basename "$archive"), $(stat -c %s "$archive") bytes"
 
 # What the folder holds, each in its place.
-for file in milfeda MilfedaColumn-Regular.otf readme.txt milfeda.desktop milfeda.png \
-            licences/Milfeda.txt licences/MilfedaColumn-font.txt licences/SDL2.txt \
-            licences/SDL2_ttf.txt licences/FreeType.txt licences/libpng.txt licences/zlib.txt \
-            licences/GCC-runtime.txt; do
+for file in milfeda MilfedaColumn-Regular.otf readme.txt milfeda.desktop milfeda.png; do
     [[ -s $player/milfeda/$file ]] || fail "no $file in the archive's folder"
 done
 [[ -x $game ]] || fail "the program is not executable"
-grep -q "SIL OPEN FONT LICENSE Version 1.1" "$player/milfeda/licences/MilfedaColumn-font.txt" ||
-    fail "the face's licence is not the SIL Open Font License"
-# Each component's own licence, as its source has it: none of a distribution's packaging notes,
-# and Unix line ends.
-if grep -lE "Files-Excluded|On Debian systems|/usr/share/common-licenses|Upstream-Name" "$player/milfeda/licences/"*; then
-    fail "a Debian packaging note among the licences"
-fi
-if grep -l $'\r' "$player/milfeda/licences/"*; then fail "a licence with Windows line ends"; fi
+# The licences: one for each component the program links, as the link map of its build
+# (program/ beside the archive, scripts/linux-archive.sh) names them, each with that
+# component's own notice, none for anything not linked, none with a distribution's packaging
+# notes, all with Unix line ends.
+/usr/bin/python3 tests/linux-archive/checkLicences.py "$archive" \
+    "$(dirname "$archive")/program/packaging/milfeda.map" || fail "the archive's licences"
 # The readme's lines that add the game to a menu, run as a player would, in the folder: the
 # entry they write names the program where it is and passes the desktop's checks.
 menuHome=$work/home

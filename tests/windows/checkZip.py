@@ -27,28 +27,14 @@ import sys
 import tempfile
 import zipfile
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "cmake"))
+here = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(here, "..", "..", "cmake"))
+sys.path.insert(0, os.path.join(here, ".."))
 import pictureFiles  # noqa: E402  (the game's list of pictures, read as the build reads it)
+import shippedLicences  # noqa: E402  (the licence checks every release shares)
 
-# What the exe links, as the link map names it (a pattern of the archive's or object's file
-# name, and one of its members' or None for any), with the licence file in licences/ that
-# answers for it and words of the notice that file must hold: each library's own, and those of
-# code from elsewhere that a library builds in, where its licence asks for its notice with the
-# program. The first matching line counts for each member; a member that no line matches is a
-# fault, so that a library linked anew cannot ship without its licence.
-LINKED = [
-    (r"libSDL2\.a", r"SDL_hidapi", "SDL2", "Alan Ott, Signal 11 Software"),
-    (r"libSDL2\.a", r"yuv_rgb", "SDL2", "Adrien Descamps"),
-    # SDL's own maths functions, from Sun's; the C library's serve where it has them.
-    (r"libSDL2\.a", r"^[eks]_\w+\.c\.obj$", "SDL2", "Sun Microsystems"),
-    (r"libSDL2\.a", None, "SDL2", "Sam Lantinga"),
-    (r"libSDL2_ttf\.a", None, "SDL2_ttf", "Sam Lantinga"),
-    (r"libfreetype\.a", r"^bdf\.c", "FreeType", "Computing Research Labs"),
-    (r"libfreetype\.a", r"^pcf\.c", "FreeType", "Copyright (C) 2000 by Francesco Zappa Nardelli"),
-    (r"libfreetype\.a", None, "FreeType", "Portions of this software are copyright © "),
-    (r"libpng(16)?\.a", None, "libpng", "PNG Reference Library"),
-    (r"libz\.a", None, "zlib", "Jean-loup Gailly and Mark Adler"),
-    (r"libharfbuzz\.a", None, "HarfBuzz", "HarfBuzz"),
+# What the exe links besides the libraries every release has (shippedLicences.LIBRARIES).
+LINKED = shippedLicences.LIBRARIES + [
     # MinGW-w64 ships winpthreads under both names.
     (r"lib(win)?pthread\.a", None, "winpthreads", "Lockless Inc."),
     # GCC's runtime libraries, under the GCC Runtime Library Exception, which asks for no
@@ -57,17 +43,9 @@ LINKED = [
      "MinGW-w64-runtime", "GCC Runtime Library Exception"),
     # MinGW-w64's start-up code, its C runtime and the import libraries of Windows' own DLLs.
     (r"crt2\.o|MinGW-w64's lib.*\.a", None, "MinGW-w64-runtime", "by the mingw-w64 project"),
-    # The game's own code.
-    (r"the game's .*", None, "Milfeda", "MIT License"),
+    shippedLicences.GAME,
 ]
-MINGW_RUNTIME_FOLDERS = ("/usr/x86_64-w64-mingw32/lib/", "/usr/lib/gcc/x86_64-w64-mingw32/")
-# The game's own licence and its face's, which the map does not show.
-ALWAYS = {"Milfeda": "Attribution 4.0 International", "MilfedaColumn-font": "SIL OPEN FONT LICENSE Version 1.1"}
-# What a distribution's packaging notes say, which are no licence of what the zip holds.
-PACKAGING_WORDS = ["Files-Excluded", "On Debian systems", "/usr/share/common-licenses", "Upstream-Name",
-                   "debian/", "Debian"]
-# What the game's own licence must not speak of: the zip does not hold it.
-NOT_SHIPPED = ["fonts-ipafont-gothic", "IPA", "art/", "packaging/", "docs/"]
+RUNTIME_FOLDERS = {"MinGW-w64's": ("/usr/x86_64-w64-mingw32/lib/", "/usr/lib/gcc/x86_64-w64-mingw32/")}
 # DLLs every Windows from 7 on has in System32; anything else would have to ship beside the exe.
 SYSTEM_DLLS = {
     "advapi32.dll", "gdi32.dll", "imm32.dll", "kernel32.dll", "msvcrt.dll", "ole32.dll",
@@ -85,83 +63,6 @@ def fault(message):
     print("checkZip: " + message)
 
 
-def linkedMembers(linkMap):
-    """[(archive path, member)] of what the linker took, member None for an object file."""
-    with open(linkMap, encoding="utf-8", errors="replace") as f:
-        text = f.read()
-    members = []
-    # "Archive member included to satisfy reference by file (symbol)": one line per member
-    # taken, at the start of a line, then the reference indented below it.
-    taken = text.split("\nDiscarded input sections", 1)[0]
-    for line in taken.splitlines():
-        match = re.match(r"^(\S+\.a)\(([^)]+)\)$", line.strip()) if line and not line[0].isspace() else None
-        if match:
-            members.append((match.group(1), match.group(2)))
-    members += [(path, None) for path in re.findall(r"^LOAD (\S+\.o(?:bj)?)$", text, re.M)]
-    if not members:
-        fault(f"{linkMap} names nothing linked: no link map, or another format")
-    return members
-
-
-def linkedLicences(members, build):
-    """{licence file: [words it must hold]} for what the exe links."""
-    wanted = {name: [words] for name, words in ALWAYS.items()}
-    for path, member in members:
-        archive = os.path.basename(path)
-        where = os.path.normpath(path)
-        # Archives of the compiler's own folders go by a name of their own, so that the
-        # runtime's line matches them and no library's of the same name elsewhere.
-        if archive.endswith(".a") and where.startswith(MINGW_RUNTIME_FOLDERS):
-            archive = "MinGW-w64's " + archive
-        if not os.path.isabs(where) or where.startswith(build + os.sep):
-            archive = "the game's " + archive
-        for pattern, memberPattern, licence, words in LINKED:
-            named = re.fullmatch(pattern, archive) or re.fullmatch(pattern, archive.split(" ")[-1])
-            if named and (memberPattern is None or (member and re.search(memberPattern, member))):
-                wanted.setdefault(licence, [])
-                if words not in wanted[licence]:
-                    wanted[licence].append(words)
-                break
-        else:
-            fault(f"milfeda.exe links {path}({member or ''}), for which no licence is known here")
-    return wanted
-
-
-def checkLicences(archive, wanted, names):
-    """Each licence file as Notepad reads it, holding what it answers for, and no other."""
-    present = {re.sub(r"^milfeda/licences/(.*)\.txt$", r"\1", name) for name in names
-               if name.startswith("milfeda/licences/") and not name.endswith("/")}
-    for name in sorted(set(wanted) - present):
-        fault(f"milfeda.exe links {name} (or it ships), but there is no licences/{name}.txt")
-    for name in sorted(present - set(wanted)):
-        fault(f"licences/{name}.txt is for something milfeda.exe does not link")
-    for name in sorted(present & set(wanted)):
-        entry = f"milfeda/licences/{name}.txt"
-        data = archive.read(entry)
-        if not data.startswith(b"\xef\xbb\xbf"):
-            fault(f"{entry} has no UTF-8 byte-order mark: older Notepads would read it as ANSI")
-        bare = data.replace(b"\r\n", b"")
-        if b"\n" in bare or b"\r" in bare:
-            fault(f"{entry} has line ends other than CRLF: older Notepads show it as one line")
-        try:
-            text = data.decode("utf-8-sig").replace("\r\n", "\n")
-        except UnicodeDecodeError as error:
-            fault(f"{entry} is not UTF-8: {error}")
-            continue
-        for words in wanted[name]:
-            if words not in text:
-                fault(f"{entry} lacks \"{words}\", which what the exe links asks for")
-        if not re.search(r"copyright", text, re.I):
-            fault(f"{entry} holds no copyright notice")
-        for words in PACKAGING_WORDS:
-            if words in text:
-                fault(f"{entry} holds \"{words}\": a distribution's packaging notes, not the licence")
-        if name == "Milfeda":
-            for words in NOT_SHIPPED:
-                if words in text:
-                    fault(f"{entry} speaks of {words}, which the zip does not hold")
-
-
 def checkEntries(archive, source, wanted):
     expected = {"milfeda/", "milfeda/Image/", "milfeda/licences/", "milfeda/milfeda.exe",
                 "milfeda/MilfedaColumn-Regular.otf", "milfeda/readme.txt"}
@@ -175,7 +76,9 @@ def checkEntries(archive, source, wanted):
     for name in sorted(names - expected):
         if not name.startswith("milfeda/licences/"):
             fault(f"not expected: {name}")
-    checkLicences(archive, wanted, names)
+    licences = {re.sub(r"^milfeda/licences/(.*)\.txt$", r"\1", name): archive.read(name) for name in names
+                if name.startswith("milfeda/licences/") and not name.endswith("/")}
+    shippedLicences.checkLicenceFiles(licences, "milfeda/licences/", wanted, True, "milfeda.exe", fault)
     for info in archive.infolist():
         if not info.filename.isascii() and not info.flag_bits & UTF8_NAMES:
             fault(f"{info.filename}: no UTF-8 flag, so Windows' extractor would garble the name")
@@ -197,18 +100,9 @@ def checkFace(archive, builtFace):
     with open(builtFace, "rb") as f:
         if data != f.read():
             fault(f"{entry} differs from {builtFace}, the face the coverage test checks")
-    from io import BytesIO
-    from fontTools.ttLib import TTFont
-    face = TTFont(BytesIO(data))
-    if "OFL" not in (face["name"].getDebugName(14) or "") + (face["name"].getDebugName(13) or ""):
-        fault("the face does not name its licence")
-    # Its licence file carries the face's own copyright notice, as the licence asks.
-    notice = face["name"].getDebugName(0)
     licence = "milfeda/licences/MilfedaColumn-font.txt"
-    if not notice:
-        fault("the face names no copyright holder")
-    elif licence in archive.namelist() and notice not in archive.read(licence).decode("utf-8", "replace"):
-        fault(f"{licence} lacks the face's copyright notice, {notice!r}")
+    licenceText = archive.read(licence).decode("utf-8", "replace") if licence in archive.namelist() else None
+    shippedLicences.checkFaceLicence(data, licence, licenceText, fault)
 
 
 def checkReadme(archive, version):
@@ -428,7 +322,8 @@ def main():
     zipPath, source, version, objdump, windres, builtFace, linkMap = sys.argv[1:]
     source = os.path.abspath(source)
     build = os.path.dirname(os.path.abspath(zipPath))
-    wanted = linkedLicences(linkedMembers(linkMap), build)
+    wanted = shippedLicences.linkedLicences(shippedLicences.linkedMembers(linkMap, fault), build, LINKED,
+                                            RUNTIME_FOLDERS, "milfeda.exe", fault)
     with zipfile.ZipFile(zipPath) as archive:
         checkEntries(archive, source, wanted)
         checkFace(archive, builtFace)
