@@ -150,6 +150,12 @@ void openingSize(double desktopScale, int usableWidth, int usableHeight, int pic
     height = std::max(height, pictureHeight);
 }
 
+void followScale(double fromScale, double toScale, int pictureWidth, int pictureHeight, int& width, int& height) {
+    if (!(fromScale > 0 && toScale > 0 && fromScale < 16 && toScale < 16)) return;
+    width = std::max(static_cast<int>(std::lround(width * toScale / fromScale)), pictureWidth);
+    height = std::max(static_cast<int>(std::lround(height * toScale / fromScale)), pictureHeight);
+}
+
 void windowToPicture(const PictureFit& fit, int pictureWidth, int pictureHeight, int& x, int& y) {
     if (fit.width < 1 || fit.height < 1) return;
     x = floorDivide(std::int64_t{x - fit.x} * pictureWidth, fit.width);

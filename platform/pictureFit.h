@@ -79,4 +79,9 @@ void pointerToPicture(const PictureScaling& scaling, int windowWidth, int window
 void openingSize(double desktopScale, int usableWidth, int usableHeight, int pictureWidth, int pictureHeight,
                  int& width, int& height);
 
+// A window's size kept in the desktop's units as it moves to a display of another scale: its
+// sides times toScale over fromScale, never below the picture's own size. A scale no desktop
+// sets changes nothing.
+void followScale(double fromScale, double toScale, int pictureWidth, int pictureHeight, int& width, int& height);
+
 }  // namespace platform

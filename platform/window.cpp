@@ -85,8 +85,7 @@ void followDesktopScale() {
         int width = 0;
         int height = 0;
         SDL_GetWindowSize(window, &width, &height);
-        width = SDL_max(static_cast<int>(SDL_lround(width * scale / state.scale)), state.width);
-        height = SDL_max(static_cast<int>(SDL_lround(height * scale / state.scale)), state.height);
+        followScale(state.scale, scale, state.width, state.height, width, height);
         SDL_SetWindowSize(window, width, height);
     }
     state.scale = scale;

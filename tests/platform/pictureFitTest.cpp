@@ -299,4 +299,32 @@ TEST(OpeningSize, ThePictureInTheDesktopsUnitsWithinTheUsableArea) {
     }
 }
 
+// A window dragged to a monitor of another scale keeps its size in the desktop's units.
+TEST(OpeningSize, AWindowKeepsItsSizeInUnitsOnAnotherDisplay) {
+    struct Case {
+        double from;
+        double to;
+        int width;
+        int height;
+        int wantWidth;
+        int wantHeight;
+    };
+    const Case cases[] = {
+        {1, 1.5, 640, 480, 960, 720},
+        {1.5, 1, 960, 720, 640, 480},
+        {1, 2, 700, 500, 1400, 1000},       // a size the player chose
+        {2, 1.25, 1280, 960, 800, 600},
+        {2, 1, 1000, 800, 640, 480},        // never below the picture's own size
+        {1.5, 1.5, 1000, 700, 1000, 700},
+        {0, 2, 800, 600, 800, 600},         // a scale unknown: left as it is
+    };
+    for (const Case& c : cases) {
+        int width = c.width;
+        int height = c.height;
+        platform::followScale(c.from, c.to, gameWidth, gameHeight, width, height);
+        EXPECT_EQ(width, c.wantWidth) << c.from << " to " << c.to;
+        EXPECT_EQ(height, c.wantHeight) << c.from << " to " << c.to;
+    }
+}
+
 }  // namespace
