@@ -153,6 +153,16 @@ void fitPictureToOutput(SDL_Renderer* renderer, int windowWidth, int windowHeigh
     }
     state.scaling = scalePicture(state.outputWidth, state.outputHeight, pictureWidth, pictureHeight);
     state.scaled = !scalingIsIdentity(state.scaling, pictureWidth, pictureHeight) && makeTextures();
+    // An enlargement larger than the renderer's textures can be: the whole scale below it, still
+    // even, with wider bars.
+    if (!state.scaled && state.scaling.smooth && state.scaling.enlarge > 1 && state.picture != nullptr) {
+        const int whole = state.scaling.enlarge - 1;
+        state.scaling = PictureScaling{
+            PictureFit{(state.outputWidth - pictureWidth * whole) / 2, (state.outputHeight - pictureHeight * whole) / 2,
+                       pictureWidth * whole, pictureHeight * whole},
+            whole, false};
+        state.scaled = makeTextures();
+    }
     if (!state.scaled) state.scaling = PictureScaling{PictureFit{0, 0, pictureWidth, pictureHeight}, 1, false};
     if (state.scaling.smooth) {
         state.across = resampleSide(pictureWidth * state.scaling.enlarge, state.scaling.place.width);
