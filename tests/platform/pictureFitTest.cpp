@@ -235,34 +235,39 @@ TEST(PictureScaling, AnAreaShowsWhereTheFitPutsIt) {
 }
 
 TEST(PictureScaling, ThePointerMapsThroughTheSameFit) {
-    const PointCase atTwice[] = {
-        {320, 60, 0, 0},     // the picture's first pixel
-        {321, 61, 0, 0},     // the same game pixel's other device pixel
-        {322, 62, 1, 1},
-        {1599, 1019, 639, 479},
-        {319, 59, -1, -1},   // the bars are beyond the picture's edges
-        {0, 0, -160, -30},
-        {1919, 1079, 799, 509},
+    struct Case {
+        int windowWidth;  // the window in its units, and its output in device pixels
+        int windowHeight;
+        int outputWidth;
+        int outputHeight;
+        PointCase point;
     };
-    const PictureScaling twice = platform::scalePicture(1920, 1080, gameWidth, gameHeight);
-    for (const PointCase& c : atTwice) {
-        int x = c.x;
-        int y = c.y;
-        platform::pointerToPicture(twice, 1920, 1080, 1920, 1080, gameWidth, gameHeight, x, y);
-        EXPECT_EQ(x, c.wantX) << "at (" << c.x << "," << c.y << ")";
-        EXPECT_EQ(y, c.wantY) << "at (" << c.x << "," << c.y << ")";
-    }
-    // A window of 640x480 units on an output of scale 1.5 (Wayland): units become device pixels
-    // first, the unit's centre taken, then the sharp-bilinear place maps back.
-    const PictureScaling halfAgain = platform::scalePicture(960, 720, gameWidth, gameHeight);
-    const PointCase inUnits[] = {{0, 0, 0, 0}, {1, 1, 1, 1}, {320, 240, 320, 240}, {639, 479, 639, 479},
-                                 {-1, -1, -1, -1}, {700, 500, 700, 500}};
-    for (const PointCase& c : inUnits) {
-        int x = c.x;
-        int y = c.y;
-        platform::pointerToPicture(halfAgain, 640, 480, 960, 720, gameWidth, gameHeight, x, y);
-        EXPECT_EQ(x, c.wantX) << "at (" << c.x << "," << c.y << ")";
-        EXPECT_EQ(y, c.wantY) << "at (" << c.x << "," << c.y << ")";
+    const Case cases[] = {
+        // 1920x1080 full screen, 2x from (320, 60).
+        {1920, 1080, 1920, 1080, {320, 60, 0, 0}},      // the picture's first pixel
+        {1920, 1080, 1920, 1080, {321, 61, 0, 0}},      // the same game pixel's other device pixel
+        {1920, 1080, 1920, 1080, {322, 62, 1, 1}},
+        {1920, 1080, 1920, 1080, {1599, 1019, 639, 479}},
+        {1920, 1080, 1920, 1080, {319, 59, -1, -1}},    // the bars are beyond the picture's edges
+        {1920, 1080, 1920, 1080, {0, 0, -160, -30}},
+        {1920, 1080, 1920, 1080, {1919, 1079, 799, 509}},
+        // 640x480 units on an output of scale 1.5 (Wayland): units become device pixels first,
+        // the unit's centre taken, then the sharp-bilinear place maps back.
+        {640, 480, 960, 720, {0, 0, 0, 0}},
+        {640, 480, 960, 720, {1, 1, 1, 1}},
+        {640, 480, 960, 720, {320, 240, 320, 240}},
+        {640, 480, 960, 720, {639, 479, 639, 479}},
+        {640, 480, 960, 720, {-1, -1, -1, -1}},
+        {640, 480, 960, 720, {700, 500, 700, 500}},
+    };
+    for (const Case& c : cases) {
+        const PictureScaling scaling = platform::scalePicture(c.outputWidth, c.outputHeight, gameWidth, gameHeight);
+        int x = c.point.x;
+        int y = c.point.y;
+        platform::pointerToPicture(scaling, c.windowWidth, c.windowHeight, c.outputWidth, c.outputHeight, gameWidth,
+                                   gameHeight, x, y);
+        EXPECT_EQ(x, c.point.wantX) << "at (" << c.point.x << "," << c.point.y << ") of " << c.outputWidth;
+        EXPECT_EQ(y, c.point.wantY) << "at (" << c.point.x << "," << c.point.y << ") of " << c.outputWidth;
     }
 }
 
