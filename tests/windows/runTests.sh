@@ -13,13 +13,35 @@ e2eTests=$(realpath "${2:?the end-to-end test program of a Linux build}")
 status=0
 
 # The unit tests make windows (the session-end watcher), so Wine gets a display of its own.
-rm -f "$build/xvfb.display"
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$build/xvfb.display" >"$build/xvfb.log" 2>&1 &
-xvfb=$!
-trap 'wineserver --kill 2>/dev/null || true; kill "$xvfb" 2>/dev/null || true' EXIT
-for _ in $(seq 100); do [[ -s $build/xvfb.display ]] && break; sleep 0.1; done
-[[ -s $build/xvfb.display ]] || { echo "windows: Xvfb did not start" >&2; cat "$build/xvfb.log" >&2; exit 1; }
-export DISPLAY=:$(head -n 1 "$build/xvfb.display")
+# Wine takes the screen's size from the display its server started on, whatever display a
+# program is later started on: a test that needs a larger screen than this one gets a server
+# started on a display of that size (startWineSession again).
+xvfb=
+trap 'wineserver --kill 2>/dev/null || true; [[ -n $xvfb ]] && kill "$xvfb" 2>/dev/null || true' EXIT
+startDisplay() {
+    [[ -n $xvfb ]] && { kill "$xvfb" 2>/dev/null || true; wait "$xvfb" 2>/dev/null || true; }
+    rm -f "$build/xvfb.display"
+    Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp 3>"$build/xvfb.display" >"$build/xvfb.log" 2>&1 &
+    xvfb=$!
+    for _ in $(seq 100); do [[ -s $build/xvfb.display ]] && break; sleep 0.1; done
+    [[ -s $build/xvfb.display ]] || { echo "windows: Xvfb did not start" >&2; cat "$build/xvfb.log" >&2; exit 1; }
+    export DISPLAY=:$(head -n 1 "$build/xvfb.display")
+}
+
+# The server stays up between the tests' programs, which then start in a fraction of a second
+# instead of several. Wine's own background programs (the desktop, its services) start with the
+# first program and keep that program's output open for as long as they run, so they are
+# started here, where that output goes nowhere, and not under CTest, which would wait on it.
+startWineServer() {
+    wineserver --persistent
+    wine cmd /c exit >/dev/null 2>&1
+}
+startWineSession() {
+    wineserver --kill 2>/dev/null || true
+    wineserver --wait 2>/dev/null || true
+    startDisplay "$1"
+    startWineServer
+}
 
 # One prefix for the whole run, made fresh so nothing from an earlier run (a registry key, a
 # font) can make a test pass; 64-bit only, as the game is. A server left from an earlier run
@@ -28,14 +50,10 @@ export WINEPREFIX=$build/wine-prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRI
 [[ -d $WINEPREFIX ]] && { wineserver --kill 2>/dev/null || true; }
 rm -rf "$WINEPREFIX"
 started=$SECONDS
+startDisplay 800x600
 wineboot --init >/dev/null 2>&1
 wineserver --wait
-# The server stays up between the tests' programs, which then start in a fraction of a second
-# instead of several. Wine's own background programs (the desktop, its services) start with the
-# first program and keep that program's output open for as long as they run, so they are
-# started here, where that output goes nowhere, and not under CTest, which would wait on it.
-wineserver --persistent
-wine cmd /c exit >/dev/null 2>&1
+startWineServer
 echo "windows: Wine prefix made in $((SECONDS - started)) s"
 
 # A build that listed no tests would pass with none run.
@@ -76,12 +94,16 @@ else
     for pattern in "${patterns[@]}"; do
         [[ $(picked "$pattern") -gt 0 ]] || { echo "windows: the exclusion $pattern names no end-to-end test" >&2; status=1; }
     done
-    for filter in "-$excluded:Displays/NoDisplay.*" "Displays/NoDisplay.*"; do
+    # The window's opening size at 144 and 192 dpi wants a screen with room for 1280x960 (the
+    # cases' own, 1600x1200).
+    large='Scales/OpeningSize.*'
+    for filter in "-$excluded:$large:Displays/NoDisplay.*" "$large-$excluded" "Displays/NoDisplay.*"; do
         if [[ $(picked "$filter") -eq 0 ]]; then
             echo "windows: the filter $filter picks no end-to-end test" >&2
             status=1
             continue
         fi
+        [[ $filter == "$large-$excluded" ]] && startWineSession 1600x1200
         MILFEDA_LOOKS_BESIDE_PROGRAM=1 \
         MILFEDA_PROGRAM="$release/milfeda/milfeda.exe" \
         MILFEDA_PROGRAM_WRAPPER="$PWD/scripts/lib/wine.sh" \
