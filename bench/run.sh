@@ -13,8 +13,8 @@
 # in the same rounds (paths from the repository's root), in place of the one built here.
 # --rates runs the game on displays of 30 to 240 Hz alone (X.Org's dummy driver; two minutes a
 # round): its walking speed, its CPU and the X server's in a chase, and its wake-ups at rest.
-# --wayland runs the game on a headless sway alone (about six minutes with the defaults): its
-# wake-ups at rest and a chase's CPU at output scales 1 and 2.
+# --wayland runs the game on a headless sway alone (about nine minutes with the defaults): its
+# wake-ups at rest and a chase's CPU at output scales 1, 1.5 and 2.
 # --startup times the portable Linux archive's program (default
 # build-linux-archive/milfeda-linux-x86_64.tar.gz, unpacked here) to the menu on the screen
 # against the build made here, the one the Debian package is made from.

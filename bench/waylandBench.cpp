@@ -1,8 +1,8 @@
-// The game on a native Wayland desktop (a headless sway, support/sway.h) at output scales 1 and
-// 2: how often its threads wake while it rests (on the menu, on the quit picture, in play with no
-// chase, and in a chase while another workspace has the focus), and its CPU and sway's over a
-// chase at the first level, for the record. The game is the one the program setting names
-// (support/program.h), on the tests' own pictures.
+// The game on a native Wayland desktop (a headless sway, support/sway.h) at output scales 1, 1.5
+// and 2: how often its threads wake while it rests (on the menu, on the quit picture, in play
+// with no chase, and in a chase while another workspace has the focus), and its CPU and sway's
+// over a chase at the first level, for the record. The game is the one the program setting
+// names (support/program.h), on the tests' own pictures.
 // Usage: milfeda_wayland_bench [--rounds N] [--seconds S]
 #include <linux/input-event-codes.h>
 
@@ -34,7 +34,8 @@ struct OutputScale {
     int width;
     int height;
 };
-constexpr OutputScale scales[] = {{1, 1280, 720}, {2, 2560, 1440}};
+// Each a layout of 1280x720 in the desktop's units; at 1.5 the picture is sharp bilinear.
+constexpr OutputScale scales[] = {{1, 1280, 720}, {1.5, 1920, 1080}, {2, 2560, 1440}};
 const char* const rests[] = {"menu", "quit picture", "play, no chase", "chase, other workspace"};
 // What input leaves behind is over by then.
 constexpr auto settle = 500ms;

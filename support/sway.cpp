@@ -164,6 +164,66 @@ std::string whySwayCannotRun() {
     return "";
 }
 
+namespace {
+
+// The headless output as get_outputs tells it; found false while sway tells none.
+struct HeadlessOutput {
+    bool found = false;
+    double scale = 0;
+    int modeWidth = 0;  // device pixels
+    int modeHeight = 0;
+    int x = 0;  // on the layout, in the desktop's units
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+HeadlessOutput readOutput(const Sway& sway) {
+    HeadlessOutput found;
+    std::string reply;
+    if (!swayMessage(sway, {"-t", "get_outputs"}, reply).empty()) return found;
+    const auto outputs = nlohmann::json::parse(reply, nullptr, false);
+    for (const auto& output : outputs.is_array() ? outputs : nlohmann::json::array()) {
+        if (output.value("name", "") != "HEADLESS-1" || !output.contains("rect")) continue;
+        found.scale = output.value("scale", 0.0);
+        if (output.contains("current_mode")) {
+            found.modeWidth = output["current_mode"].value("width", 0);
+            found.modeHeight = output["current_mode"].value("height", 0);
+        }
+        found.x = output["rect"].value("x", 0);
+        found.y = output["rect"].value("y", 0);
+        found.width = output["rect"].value("width", 0);
+        found.height = output["rect"].value("height", 0);
+        found.found = found.width > 0 && found.height > 0;
+    }
+    return found;
+}
+
+std::string scaleText(double scale) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", scale);
+    return text;
+}
+
+// Takes the output's place for the session's once it is what options ask for. "" or how it
+// differs.
+std::string takeOutput(Sway& sway, const HeadlessOutput& output, const SwayOptions& options) {
+    if (std::abs(output.scale - options.scale) > 1e-6)
+        return "sway's output has scale " + scaleText(output.scale) + " instead of " + scaleText(options.scale);
+    if (output.modeWidth != options.width || output.modeHeight != options.height)
+        return "sway's output is " + std::to_string(output.modeWidth) + "x" + std::to_string(output.modeHeight);
+    if (output.x != options.x || output.y != options.y)
+        return "sway's output is at " + std::to_string(output.x) + "," + std::to_string(output.y);
+    sway.options = options;
+    sway.layoutX = output.x;
+    sway.layoutY = output.y;
+    sway.layoutWidth = output.width;
+    sway.layoutHeight = output.height;
+    return "";
+}
+
+}  // namespace
+
 Sway::~Sway() { stop(pid); }
 
 std::string startSway(Sway& sway, const std::string& folder, const SwayOptions& options) {
@@ -185,11 +245,10 @@ std::string startSway(Sway& sway, const std::string& folder, const SwayOptions& 
     // Every window floats at the size it asks for, as on a stacking desktop, without a frame;
     // the headless output shows it at the scale asked for. No X server, no bar.
     const std::string config = folder + "/sway.conf";
-    char scale[32];
-    std::snprintf(scale, sizeof scale, "%g", options.scale);
     std::ofstream(config) << "xwayland disable\n"
                           << "output HEADLESS-1 resolution " << options.width << "x" << options.height
-                          << " position " << options.x << " " << options.y << " scale " << scale << "\n"
+                          << " position " << options.x << " " << options.y
+                          << " scale " << scaleText(options.scale) << "\n"
                           << "default_border none\n"
                           << "default_floating_border none\n"
                           << "focus_follows_mouse no\n"
@@ -222,22 +281,9 @@ std::string startSway(Sway& sway, const std::string& folder, const SwayOptions& 
             if (name.rfind("wayland-", 0) == 0) sway.socket = entry.path().string();
             if (name.rfind("sway-ipc.", 0) == 0) sway.ipcSocket = entry.path().string();
         }
-        std::string reply;
-        if (!sway.socket.empty() && !sway.ipcSocket.empty() &&
-            swayMessage(sway, {"-t", "get_outputs"}, reply).empty()) {
-            const auto outputs = nlohmann::json::parse(reply, nullptr, false);
-            for (const auto& output : outputs.is_array() ? outputs : nlohmann::json::array()) {
-                if (output.value("name", "") != "HEADLESS-1") continue;
-                sway.layoutX = output["rect"].value("x", 0);
-                sway.layoutY = output["rect"].value("y", 0);
-                sway.layoutWidth = output["rect"].value("width", 0);
-                sway.layoutHeight = output["rect"].value("height", 0);
-                if (std::abs(output.value("scale", 0.0) - options.scale) > 1e-6)
-                    return "sway's output has scale " + output["scale"].dump() + " instead of " + scale;
-            }
-            if (sway.layoutX != options.x || sway.layoutY != options.y)
-                return "sway's output is at " + std::to_string(sway.layoutX) + "," + std::to_string(sway.layoutY);
-            if (sway.layoutWidth > 0 && sway.layoutHeight > 0) return "";
+        if (!sway.socket.empty() && !sway.ipcSocket.empty()) {
+            const HeadlessOutput output = readOutput(sway);
+            if (output.found) return takeOutput(sway, output, options);
         }
         if (Clock::now() >= deadline) return "sway did not start: " + readLog(sway.log);
         std::this_thread::sleep_for(20ms);
@@ -253,6 +299,22 @@ std::string swayMessage(const Sway& sway, const std::vector<std::string>& argume
     std::string error = run(argv, {}, output);
     reply = readLog(output);
     return error;
+}
+
+std::string setOutput(Sway& sway, const SwayOptions& options) {
+    std::string reply;
+    std::string error = swayMessage(
+        sway, {"output", "HEADLESS-1", "resolution", std::to_string(options.width) + "x" + std::to_string(options.height),
+               "position", std::to_string(options.x), std::to_string(options.y), "scale", scaleText(options.scale)},
+        reply);
+    if (!error.empty()) return error;
+    // sway may answer before the output has the new mode: until get_outputs tells it.
+    const auto deadline = Clock::now() + 5s;
+    for (;;) {
+        error = takeOutput(sway, readOutput(sway), options);
+        if (error.empty() || Clock::now() >= deadline) return error;
+        std::this_thread::sleep_for(20ms);
+    }
 }
 
 SwayWindow findSwayWindow(const Sway& sway, pid_t pid) {

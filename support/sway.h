@@ -68,6 +68,11 @@ struct Sway {
 // as on a stacking desktop, without a border. Returns "" or the fault.
 std::string startSway(Sway& sway, const std::string& folder, const SwayOptions& options);
 
+// Gives the running sway's output another mode, place and scale, as a player changing the
+// display's settings does, and waits until sway tells it. Windows open after it see the new
+// scale. A VirtualInput connected before keeps the layout's old size. "" or the fault.
+std::string setOutput(Sway& sway, const SwayOptions& options);
+
 // Runs swaymsg with arguments against this sway; its output goes to reply. "" or the fault.
 std::string swayMessage(const Sway& sway, const std::vector<std::string>& arguments, std::string& reply);
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -80,6 +81,68 @@ inline ::testing::AssertionResult frameMatches(const Frame& frame, int left, int
     }
     if (misses == 0) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << misses << " pixels differ; first: " << first;
+}
+
+// Where the game's fit rule puts its picture in a frame of the output (device pixels), and how.
+struct PicturePlace {
+    int left;
+    int top;
+    int width;
+    int height;
+    int enlarge;  // whole pixels a game pixel, or the enlargement before the smooth resample
+    bool smooth;
+};
+
+// The frame at the game's own size, enlarged by whole pixels, then resampled by pixel centres
+// onto the place: what sharp bilinear should show at (x, y) of the output, one channel.
+inline double sharpBilinear(const Frame& own, const PicturePlace& place, int x, int y, int Rgb::*channel) {
+    const int enlarge = place.enlarge;
+    auto enlarged = [&](int ex, int ey) {
+        ex = std::clamp(ex, 0, clientWidth * enlarge - 1);
+        ey = std::clamp(ey, 0, clientHeight * enlarge - 1);
+        return own.at(ex / enlarge, ey / enlarge).*channel;
+    };
+    const double sx = (x - place.left + 0.5) * clientWidth * enlarge / place.width - 0.5;
+    const double sy = (y - place.top + 0.5) * clientHeight * enlarge / place.height - 0.5;
+    const int x0 = static_cast<int>(std::floor(sx));
+    const int y0 = static_cast<int>(std::floor(sy));
+    const double fx = sx - x0;
+    const double fy = sy - y0;
+    return (enlarged(x0, y0) * (1 - fx) + enlarged(x0 + 1, y0) * fx) * (1 - fy) +
+           (enlarged(x0, y0 + 1) * (1 - fx) + enlarged(x0 + 1, y0 + 1) * fx) * fy;
+}
+
+// The same place filled by nearest-neighbour from the frame at its own size: what a game that
+// stretched its picture unevenly would show.
+inline Rgb nearestNeighbour(const Frame& own, const PicturePlace& place, int x, int y) {
+    return own.at((x - place.left) * clientWidth / place.width, (y - place.top) * clientHeight / place.height);
+}
+
+// How many pixels of a frame of the output differ from what the frame at the game's own size
+// gives there by rule: bars black, the picture its enlargement (exact) or its sharp bilinear
+// resample (within tolerance, for the renderers' own rounding). nearest: compare with an uneven
+// nearest-neighbour stretch instead.
+inline int misses(const Frame& full, const Frame& own, const PicturePlace& place, int tolerance, bool nearest,
+                  std::string& first) {
+    int count = 0;
+    for (int y = 0; y < full.height; ++y)
+        for (int x = 0; x < full.width; ++x) {
+            const Rgb got = full.at(x, y);
+            bool ok = true;
+            const bool inside = x >= place.left && x < place.left + place.width && y >= place.top && y < place.top + place.height;
+            if (!inside)
+                ok = got == black;
+            else if (nearest)
+                ok = near(got, nearestNeighbour(own, place, x, y), tolerance);
+            else if (!place.smooth)
+                ok = got == own.at((x - place.left) / place.enlarge, (y - place.top) / place.enlarge);
+            else
+                for (int Rgb::*channel : {&Rgb::red, &Rgb::green, &Rgb::blue})
+                    ok = ok && std::abs(got.*channel - sharpBilinear(own, place, x, y, channel)) <= tolerance;
+            if (!ok && count++ == 0)
+                first = "(" + std::to_string(x) + "," + std::to_string(y) + ") is " + toString(got);
+        }
+    return count;
 }
 
 // A 470x470 screen picture at (5, 5) over the backdrop, copied opaque: its

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -19,16 +18,6 @@ namespace e2e {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// Where full screen puts the picture, by the game's fit rule, and how.
-struct Expected {
-    int left;
-    int top;
-    int width;
-    int height;
-    int enlarge;  // whole pixels a game pixel, or the enlargement before the smooth resample
-    bool smooth;
-};
 
 class Scaling : public OnEachRenderer<GameEndToEnd> {
 protected:
@@ -87,57 +76,6 @@ protected:
     }
 };
 
-// The frame at the game's own size, enlarged by whole pixels, then resampled by pixel centres
-// onto the place: what sharp bilinear should show at (x, y) of the window, one channel.
-double sharpBilinear(const Frame& own, const Expected& place, int x, int y, int Rgb::*channel) {
-    const int enlarge = place.enlarge;
-    auto enlarged = [&](int ex, int ey) {
-        ex = std::clamp(ex, 0, clientWidth * enlarge - 1);
-        ey = std::clamp(ey, 0, clientHeight * enlarge - 1);
-        return own.at(ex / enlarge, ey / enlarge).*channel;
-    };
-    const double sx = (x - place.left + 0.5) * clientWidth * enlarge / place.width - 0.5;
-    const double sy = (y - place.top + 0.5) * clientHeight * enlarge / place.height - 0.5;
-    const int x0 = static_cast<int>(std::floor(sx));
-    const int y0 = static_cast<int>(std::floor(sy));
-    const double fx = sx - x0;
-    const double fy = sy - y0;
-    return (enlarged(x0, y0) * (1 - fx) + enlarged(x0 + 1, y0) * fx) * (1 - fy) +
-           (enlarged(x0, y0 + 1) * (1 - fx) + enlarged(x0 + 1, y0 + 1) * fx) * fy;
-}
-
-// The same place filled by nearest-neighbour from the frame at its own size: what a game that
-// stretched its picture unevenly would show.
-Rgb nearestNeighbour(const Frame& own, const Expected& place, int x, int y) {
-    return own.at((x - place.left) * clientWidth / place.width, (y - place.top) * clientHeight / place.height);
-}
-
-// How many pixels of the full screen differ from what the frame at the game's own size gives
-// there by rule: bars black, the picture its enlargement (exact) or its sharp bilinear resample
-// (within tolerance, for the renderers' own rounding). nearest: compare with an uneven
-// nearest-neighbour stretch instead.
-int misses(const Frame& full, const Frame& own, const Expected& place, int tolerance, bool nearest, std::string& first) {
-    int count = 0;
-    for (int y = 0; y < full.height; ++y)
-        for (int x = 0; x < full.width; ++x) {
-            const Rgb got = full.at(x, y);
-            bool ok = true;
-            const bool inside = x >= place.left && x < place.left + place.width && y >= place.top && y < place.top + place.height;
-            if (!inside)
-                ok = got == black;
-            else if (nearest)
-                ok = near(got, nearestNeighbour(own, place, x, y), tolerance);
-            else if (!place.smooth)
-                ok = got == own.at((x - place.left) / place.enlarge, (y - place.top) / place.enlarge);
-            else
-                for (int Rgb::*channel : {&Rgb::red, &Rgb::green, &Rgb::blue})
-                    ok = ok && std::abs(got.*channel - sharpBilinear(own, place, x, y, channel)) <= tolerance;
-            if (!ok && count++ == 0)
-                first = "(" + std::to_string(x) + "," + std::to_string(y) + ") is " + toString(got);
-        }
-    return count;
-}
-
 class WholeScale : public Scaling {
 protected:
     WholeScale() { options.screen = "1920x1080"; }
@@ -151,7 +89,7 @@ TEST_P(WholeScale, FullScreenByKeyShowsEveryGamePixelAsAnEvenSquare) {
     int left = 0;
     int top = 0;
     windowPlace(s.x, left, top);
-    const Expected place{320, 60, 1280, 960, 2, false};
+    const PicturePlace place{320, 60, 1280, 960, 2, false};
     for (const bool altEnter : {false, true}) {
         SCOPED_TRACE(altEnter ? "Alt+Enter" : "F11");
         pressFullScreenKey(altEnter);
@@ -188,7 +126,7 @@ TEST_P(SharpBilinear, AHandheldsScreenShowsTheEvenResample) {
     pressFullScreenKey(false);
     ASSERT_NO_FATAL_FAILURE(waitForSize(1280, 800));
     const Frame full = settledWindow();
-    const Expected place{107, 0, 1066, 800, 2, true};
+    const PicturePlace place{107, 0, 1066, 800, 2, true};
     std::string first;
     // The renderers resample in fixed point with weights of a few bits: a few levels off.
     constexpr int tolerance = 6;

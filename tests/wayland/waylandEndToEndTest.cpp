@@ -5,6 +5,7 @@
 #include <linux/input-event-codes.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -81,6 +82,19 @@ protected:
     // Starts the game with the tests' pictures and waits for its window in the tree.
     void launch(const std::string& programPath = "") {
         ASSERT_EQ(writeTestPictures(dir.path), "");
+        ASSERT_NO_FATAL_FAILURE(startGame(programPath));
+    }
+
+    // The game with its own pictures instead, whose detail (the column's letters, the grass,
+    // the character's outline) shows any uneven pixel.
+    void launchWithOwnPictures() {
+        std::filesystem::copy(E2E_IMAGE_DIR, dir.path + "/Image",
+                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+        ASSERT_NO_FATAL_FAILURE(startGame());
+    }
+
+    // Starts the game on the pictures in the session's folder and waits for its window.
+    void startGame(const std::string& programPath = "") {
         ASSERT_EQ(startGameOnSway(game, sway, dir.path, dir.path + "/game.log", {}, programPath), "");
         const auto deadline = Clock::now() + patience;
         while (!(window = findSwayWindow(sway, game.pid)).found || window.width == 0) {
@@ -135,6 +149,54 @@ protected:
         restPointer();
         ASSERT_TRUE(holdKeyUntil(KEY_SPACE, showsField)) << "a key did not start play";
         letFramesPass();
+    }
+
+    // The window's device pixels on the output, all of them, from the last screenshot.
+    Frame windowDevicePixels() const {
+        Frame frame;
+        const int left = static_cast<int>(std::lround(window.x * scale));
+        const int top = static_cast<int>(std::lround(window.y * scale));
+        frame.width = static_cast<int>(std::lround(window.width * scale));
+        frame.height = static_cast<int>(std::lround(window.height * scale));
+        frame.pixels.reserve(static_cast<size_t>(frame.width) * frame.height);
+        for (int y = top; y < top + frame.height; ++y)
+            for (int x = left; x < left + frame.width; ++x) frame.pixels.push_back(lastShot.at(x, y));
+        return frame;
+    }
+
+    // The window's device pixels once two reads 200 ms apart agree and show more than black:
+    // the game has drawn and stands still.
+    Frame settledWindow() {
+        const auto deadline = Clock::now() + patience;
+        for (;;) {
+            EXPECT_TRUE(waitForScreen([](const Frame&) { return true; })) << "no frame of the game read";
+            const Frame before = windowDevicePixels();
+            std::this_thread::sleep_for(200ms);
+            EXPECT_TRUE(waitForScreen([](const Frame&) { return true; })) << "no frame of the game read";
+            const Frame now = windowDevicePixels();
+            const bool drawn =
+                std::any_of(now.pixels.begin(), now.pixels.end(), [](const Rgb& p) { return p != black; });
+            if (drawn && now.width == before.width && now.height == before.height && now.pixels == before.pixels)
+                return now;
+            if (HasFailure() || Clock::now() >= deadline) {
+                ADD_FAILURE() << "the window never stood still";
+                return now;
+            }
+        }
+    }
+
+    // Play with the game's own pictures, before any click, as the window's device pixels show
+    // it: the field, the character standing and the column.
+    Frame playWithOwnPictures() {
+        // Off the window: the output draws the pointer into its pixels.
+        pointerTo(input, 0, 0);
+        launchWithOwnPictures();
+        if (HasFatalFailure()) return {};
+        settledWindow();
+        const Frame menu = last;
+        EXPECT_TRUE(holdKeyUntil(KEY_SPACE, [&menu](const Frame& f) { return f.pixels != menu.pixels; }))
+            << "a key did not start play";
+        return settledWindow();
     }
 
     std::optional<int> endWith(int signal) {
@@ -249,6 +311,37 @@ TEST_F(AtScaleTwo, EveryGamePixelIsAnEven2x2Square) {
     EXPECT_EQ(uneven, 0) << "device pixels unlike their game pixel; the first in " << first;
     // The column's text is there to be sharp: white letters over the dark backdrop.
     EXPECT_GT(whitePixels(last, 0, clientHeight), 100);
+}
+
+// At an output scale of 1.5 the window's 960x720 device pixels are too few for 2x and 1x keeps
+// too little, so the output shows sharp bilinear: the picture enlarged twice, then resampled
+// smoothly. Read with the game's own pictures, play matches that resample of the same screen at
+// scale 1 (the 640x480 frame itself), which an uneven nearest-neighbour stretch does not.
+TEST_F(AtScaleOne, AtOneAndAHalfTheOutputShowsTheSharpBilinearResampleOfTheFrame) {
+    const Frame own = playWithOwnPictures();
+    ASSERT_FALSE(HasFailure());
+    ASSERT_EQ(own.width, clientWidth);
+    ASSERT_EQ(own.height, clientHeight);
+    const std::optional<int> status = endWith(SIGTERM);
+    ASSERT_TRUE(status.has_value()) << "still running a second after SIGTERM";
+    ASSERT_EQ(*status, 0);
+
+    // The same layout in the desktop's units, so the virtual pointer keeps its place.
+    const OutputScale& oneAndAHalf = outputScales[1];
+    ASSERT_EQ(setOutput(sway, SwayOptions{oneAndAHalf.scale, oneAndAHalf.width, oneAndAHalf.height}), "");
+    scale = oneAndAHalf.scale;
+    const Frame scaled = playWithOwnPictures();
+    ASSERT_FALSE(HasFailure());
+    ASSERT_EQ(scaled.width, 960);
+    ASSERT_EQ(scaled.height, 720);
+    last = scaled;  // what a failure saves
+    const PicturePlace place{0, 0, 960, 720, 2, true};
+    std::string first;
+    // OpenGL's filtering rounds its weights: a level or two off.
+    constexpr int tolerance = 3;
+    EXPECT_EQ(misses(scaled, own, place, tolerance, false, first), 0) << "first at " << first;
+    EXPECT_GT(misses(scaled, own, place, tolerance, true, first), scaled.width * scaled.height / 100)
+        << "the check would not tell sharp bilinear from an uneven stretch";
 }
 
 // The other requests to end cut the rest short too, each in a game of its own.
