@@ -105,7 +105,7 @@ void present(const FrameRecord& record, const FramePlan& plan, bool painted) {
         return;
     case FramePush::whole:
         if (!painted) paintRecord(record, nullptr);
-        showScaledPicture(nullptr, 0, nullptr);
+        showScaledPicture(nullptr, 0, true, nullptr);
         SDL_RenderPresent(renderer);
         break;
     case FramePush::areas: {
@@ -117,8 +117,14 @@ void present(const FrameRecord& record, const FramePlan& plan, bool painted) {
             paintRecord(record, &area);
         }
         SDL_RenderSetClipRect(renderer, nullptr);
+        if (!intoWindowSurface) {
+            // Only the scaled picture's texture keeps its pixels: the window is drawn whole from it.
+            showScaledPicture(plan.areas, plan.areaCount, true, nullptr);
+            SDL_RenderPresent(renderer);
+            break;
+        }
         // Scaled, the rectangles become those the areas cover on the screen.
-        showScaledPicture(plan.areas, plan.areaCount, rects);
+        showScaledPicture(plan.areas, plan.areaCount, false, rects);
         // The software renderer draws straight into the window's surface; its present would
         // push all of it, so only the areas drawn go to the screen.
         SDL_RenderFlush(renderer);
@@ -178,8 +184,9 @@ void paintBlack(const Area& area) {
 int flip() {
     if (gameRenderer() == nullptr) return -1;
     const Area whole = wholePicture();
-    // In parts only where the window keeps its pixels between frames.
-    const bool areasAllowed = intoWindowSurface;
+    // In parts where what was drawn stays between frames: the window's own surface, or the
+    // texture a scaled picture is drawn into.
+    const bool areasAllowed = intoWindowSurface || pictureScaled();
     const FramePlan plan = paintingAsItGoes ? FramePlan{FramePush::whole, 0, {}}
                                             : planFrame(shownRecord(), drawnRecord(), contentsLost,
                                                         areasAllowed, whole.width, whole.height);

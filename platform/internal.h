@@ -51,11 +51,12 @@ void fitPictureToOutput(SDL_Renderer* renderer, int windowWidth, int windowHeigh
 bool pictureScaled();
 // The window's pointer coordinates (its units) turned into the game's pixels, through the fit.
 void windowToGamePixels(int& x, int& y);
-// While scaled: puts the picture painted so far on the output, the whole of it with black bars
-// (areas null) or only the game areas given, and writes each one's output rectangle into pushed
-// (count of them, when not null). The output stays the renderer's target, for the present;
-// drawIntoPicture turns the draws back to the picture.
-void showScaledPicture(const Area* areas, int count, SDL_Rect* pushed);
+// While scaled: puts the picture on the output. The areas given (game pixels; all of it when
+// null) are what changed since it was last shown. whole: the output is drawn all again, with
+// its black bars; else only where the areas show, each one's output rectangle written into
+// pushed. The output stays the renderer's target, for the present; drawIntoPicture turns the
+// draws back to the picture.
+void showScaledPicture(const Area* areas, int count, bool whole, SDL_Rect* pushed);
 void drawIntoPicture();
 // Called by end() before the renderer goes (and by tests with a renderer of their own).
 void releaseScaledPicture();

@@ -29,6 +29,9 @@ struct ScaledPicture {
     int enlargedBy = 0;
     ResampleSide across;
     ResampleSide down;
+    // The output is drawn in parts (SDL's software renderer): the resample then goes by blocks,
+    // so that a part gives the pixels the whole would. Drawn whole every frame, one copy does.
+    bool inParts = false;
 };
 
 ScaledPicture state;
@@ -152,6 +155,7 @@ void fitPictureToOutput(SDL_Renderer* renderer, int windowWidth, int windowHeigh
         state.outputHeight = windowHeight;
     }
     state.scaling = scalePicture(state.outputWidth, state.outputHeight, pictureWidth, pictureHeight);
+    state.inParts = drawsIntoWindowSurface(renderer);
     state.scaled = !scalingIsIdentity(state.scaling, pictureWidth, pictureHeight) && makeTextures();
     // An enlargement larger than the renderer's textures can be: the whole scale below it, still
     // even, with wider bars.
@@ -182,20 +186,27 @@ void drawIntoPicture() {
     if (state.scaled) SDL_SetRenderTarget(state.renderer, state.picture);
 }
 
-void showScaledPicture(const Area* areas, int count, SDL_Rect* pushed) {
+void showScaledPicture(const Area* areas, int count, bool whole, SDL_Rect* pushed) {
     if (!state.scaled) return;
-    const Area whole{0, 0, state.pictureWidth, state.pictureHeight};
-    const bool all = areas == nullptr;
-    if (all) {
-        areas = &whole;
+    const Area all{0, 0, state.pictureWidth, state.pictureHeight};
+    if (areas == nullptr) {
+        areas = &all;
         count = 1;
     }
     if (state.scaling.smooth) enlargeAreas(areas, count);
     SDL_SetRenderTarget(state.renderer, nullptr);
-    if (all) {
-        // The bars beside the picture.
+    if (whole) {
+        // The bars beside the picture, then all of it.
         SDL_SetRenderDrawColor(state.renderer, 0, 0, 0, 255);
         SDL_RenderClear(state.renderer);
+        if (state.inParts || !state.scaling.smooth) {
+            showArea(all);
+        } else {
+            const PictureFit& place = state.scaling.place;
+            const SDL_Rect output{place.x, place.y, place.width, place.height};
+            SDL_RenderCopy(state.renderer, state.enlarged, nullptr, &output);
+        }
+        return;
     }
     for (int i = 0; i < count; ++i) {
         showArea(clipToPicture(areas[i]));

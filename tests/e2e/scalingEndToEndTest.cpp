@@ -66,6 +66,30 @@ protected:
         return play;
     }
 
+    // A short chase on the full screen, drawn in the parts that change, ends as the whole
+    // frame drawn again after an expose: no trace and no seam where the parts were.
+    void chaseLeavesWhatAWholeFrameShows(const PicturePlace& place) {
+        // A click a little right of and below the character: caught within half a second.
+        const int x = place.left + (characterStartX + 20) * place.width / clientWidth;
+        const int y = place.top + (characterStartY + 15) * place.height / clientHeight;
+        const Frame before = settledWindow();
+        movePointer(s.x, x, y);
+        setButton(s.x, Button1, true);
+        letFramesPass();
+        setButton(s.x, Button1, false);
+        movePointer(s.x, 0, 0);
+        EXPECT_TRUE(waitForWholeWindow(s, [&before](const Frame& f) { return f.pixels != before.pixels; }))
+            << "the click started no chase";
+        const Frame caught = settledWindow();
+        ASSERT_NO_FATAL_FAILURE(coverAndUncover());
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const Frame redrawn = settledWindow();
+        int differing = 0;
+        for (std::size_t i = 0; i < caught.pixels.size() && i < redrawn.pixels.size(); ++i)
+            differing += caught.pixels[i] != redrawn.pixels[i] ? 1 : 0;
+        EXPECT_EQ(differing, 0) << "pixels the chase's parts left unlike the whole frame";
+    }
+
     void pressFullScreenKey(bool altEnter) {
         if (altEnter) setKey(s.x, XK_Alt_L, true);
         const unsigned long key = altEnter ? XK_Return : XK_F11;
@@ -107,6 +131,9 @@ TEST_P(WholeScale, FullScreenByKeyShowsEveryGamePixelAsAnEvenSquare) {
         EXPECT_EQ(backTop, top) << "the window came back elsewhere";
         EXPECT_EQ(settledWindow().pixels, own.pixels) << "the window shows other pixels than before full screen";
     }
+    pressFullScreenKey(false);
+    ASSERT_NO_FATAL_FAILURE(waitForSize(1920, 1080));
+    chaseLeavesWhatAWholeFrameShows(place);
     closeAndExpectZero();
 }
 
@@ -133,6 +160,7 @@ TEST_P(SharpBilinear, AHandheldsScreenShowsTheEvenResample) {
     EXPECT_EQ(misses(full, own, place, tolerance, false, first), 0) << "first at " << first;
     EXPECT_GT(misses(full, own, place, tolerance, true, first), full.width * full.height / 100)
         << "the check would not tell sharp bilinear from an uneven stretch";
+    chaseLeavesWhatAWholeFrameShows(place);
     closeAndExpectZero();
 }
 

@@ -103,7 +103,7 @@ double resampled(const Pixels& picture, const platform::PictureScaling& scaling,
 TEST_P(ScaledPicture, ShowsThePictureByTheFitRule) {
     paintScene(1);
     const Pixels picture = readPicture();
-    platform::showScaledPicture(nullptr, 0, nullptr);
+    platform::showScaledPicture(nullptr, 0, true, nullptr);
     const Pixels shown = readOutput();
     const platform::PictureFit& place = scaling.place;
     int misses = 0;
@@ -137,16 +137,16 @@ TEST_P(ScaledPicture, ShowsThePictureByTheFitRule) {
 
 TEST_P(ScaledPicture, AnAreaShownAloneMatchesTheWholeShownAgain) {
     paintScene(2);
-    platform::showScaledPicture(nullptr, 0, nullptr);
+    platform::showScaledPicture(nullptr, 0, true, nullptr);
     const Pixels before = readOutput();
     const platform::Area areas[] = {{301, 203, 37, 41}, {0, 0, 3, 2}, {611, 470, 29, 10}};
     platform::drawIntoPicture();
     for (const platform::Area& area : areas) paintArea(area, static_cast<Uint8>(area.x % 256));
     SDL_Rect pushed[3];
-    platform::showScaledPicture(areas, 3, pushed);
+    platform::showScaledPicture(areas, 3, false, pushed);
     const Pixels partly = readOutput();
     platform::drawIntoPicture();
-    platform::showScaledPicture(nullptr, 0, nullptr);
+    platform::showScaledPicture(nullptr, 0, true, nullptr);
     const Pixels whole = readOutput();
 
     int changedOutside = 0;
