@@ -6,11 +6,15 @@
 # Prints figures only; docs/performance.md says what they mean.
 # Usage: bash bench/run.sh [--reps N] [--seconds S] [--clicks N] [--no-callgrind]
 #        bash bench/run.sh --scenes [--rounds N] [--seconds S] [--game LABEL=PATH]...
+#        bash bench/run.sh --sizes [--rounds N] [--seconds S] [--game LABEL=PATH]...
 #        bash bench/run.sh --rates [--rounds N] [--seconds S]
 #        bash bench/run.sh --wayland [--rounds N] [--seconds S]
 #        bash bench/run.sh --startup [ARCHIVE] [--rounds N]
 # --scenes runs the screens' costs alone (a few minutes); each --game adds a build to measure
 # in the same rounds (paths from the repository's root), in place of the one built here.
+# --sizes runs a chase at level 1 and the still menu with the game full screen on screens of
+# 640x480, 1280x960, 1920x1080, 3840x2160 and 1280x800 (sharp bilinear), in turn in the same
+# rounds (about seven minutes a round for two builds); --game as for --scenes.
 # --rates runs the game on displays of 30 to 240 Hz alone (X.Org's dummy driver; two minutes a
 # round): its walking speed, its CPU and the X server's in a chase, and its wake-ups at rest.
 # --wayland runs the game on a headless sway alone (about nine minutes with the defaults): its
@@ -40,6 +44,10 @@ alone() {
 }
 case "${1:-}" in
 --scenes) shift; alone milfeda_scene_bench "What each screen costs the game and the X server, against the bare window" "$@" ;;
+--sizes)
+    shift
+    alone milfeda_scene_bench "What the window's size costs the game and the X server" \
+        --size 640x480 --size 1280x960 --size 1920x1080 --size 3840x2160 --size 1280x800 "$@" ;;
 --rates) shift; alone milfeda_rate_bench "The game on displays of 30 to 240 Hz, on either renderer" "$@" ;;
 --wayland) shift; alone milfeda_wayland_bench "The game on a native Wayland desktop (a headless sway)" "$@" ;;
 --startup)
