@@ -50,10 +50,11 @@ def linkedMembers(linkMap, fault):
         text = f.read()
     members = []
     # "Archive member included to satisfy reference by file (symbol)": one line per member
-    # taken, at the start of a line, then the reference indented below it.
+    # taken, at the start of a line, then the reference: on the same line after spaces where the
+    # member's name is short, else indented on the next.
     taken = text.split("\nDiscarded input sections", 1)[0]
     for line in taken.splitlines():
-        match = re.match(r"^(\S+\.a)\(([^)]+)\)$", line.strip()) if line and not line[0].isspace() else None
+        match = re.match(r"^(\S+\.a)\(([^)]+)\)(?:\s|$)", line.strip()) if line and not line[0].isspace() else None
         if match:
             members.append((match.group(1), match.group(2)))
     members += [(path, None) for path in re.findall(r"^LOAD (\S+\.o(?:bj)?)$", text, re.M)]
