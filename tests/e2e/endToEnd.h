@@ -145,6 +145,19 @@ inline int misses(const Frame& full, const Frame& own, const PicturePlace& place
     return count;
 }
 
+// A frame of the output shows the sharp bilinear resample of the frame at the game's own size
+// (within tolerance), and the check tells it from an uneven nearest-neighbour stretch, which
+// misses more than 1 % of the pixels.
+inline ::testing::AssertionResult showsSharpBilinear(const Frame& full, const Frame& own, const PicturePlace& place,
+                                                     int tolerance) {
+    std::string first;
+    if (const int missed = misses(full, own, place, tolerance, false, first); missed > 0)
+        return ::testing::AssertionFailure() << missed << " pixels unlike the resample; first at " << first;
+    if (misses(full, own, place, tolerance, true, first) <= full.width * full.height / 100)
+        return ::testing::AssertionFailure() << "the check would not tell sharp bilinear from an uneven stretch";
+    return ::testing::AssertionSuccess();
+}
+
 // A 470x470 screen picture at (5, 5) over the backdrop, copied opaque: its
 // semi-transparent and clear squares must show its own colour exactly.
 inline std::function<Rgb(int, int)> screenOver(Rgb colour) {

@@ -154,12 +154,9 @@ TEST_P(SharpBilinear, AHandheldsScreenShowsTheEvenResample) {
     ASSERT_NO_FATAL_FAILURE(waitForSize(1280, 800));
     const Frame full = settledWindow();
     const PicturePlace place{107, 0, 1066, 800, 2, true};
-    std::string first;
     // The renderers resample in fixed point with weights of a few bits: a few levels off.
     constexpr int tolerance = 6;
-    EXPECT_EQ(misses(full, own, place, tolerance, false, first), 0) << "first at " << first;
-    EXPECT_GT(misses(full, own, place, tolerance, true, first), full.width * full.height / 100)
-        << "the check would not tell sharp bilinear from an uneven stretch";
+    EXPECT_TRUE(showsSharpBilinear(full, own, place, tolerance));
     chaseLeavesWhatAWholeFrameShows(place);
     closeAndExpectZero();
 }

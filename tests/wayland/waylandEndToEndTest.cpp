@@ -336,12 +336,9 @@ TEST_F(AtScaleOne, AtOneAndAHalfTheOutputShowsTheSharpBilinearResampleOfTheFrame
     ASSERT_EQ(scaled.height, 720);
     last = scaled;  // what a failure saves
     const PicturePlace place{0, 0, 960, 720, 2, true};
-    std::string first;
     // OpenGL's filtering rounds its weights: a level or two off.
     constexpr int tolerance = 3;
-    EXPECT_EQ(misses(scaled, own, place, tolerance, false, first), 0) << "first at " << first;
-    EXPECT_GT(misses(scaled, own, place, tolerance, true, first), scaled.width * scaled.height / 100)
-        << "the check would not tell sharp bilinear from an uneven stretch";
+    EXPECT_TRUE(showsSharpBilinear(scaled, own, place, tolerance));
 }
 
 // The other requests to end cut the rest short too, each in a game of its own.
