@@ -1,6 +1,6 @@
 // Painting and presenting: the clear and the draws recorded, painted at flip and pushed to the
-// window whole, in the areas that changed, or not at all (scaled by scaledPicture.cpp); the frame last pushed kept to show
-// again when the window loses it; and flip's pacing.
+// window whole, in the areas that changed, or not at all (scaled by scaledPicture.cpp); the
+// frame last pushed kept to show again when the window loses it; and flip's pacing.
 #include <SDL.h>
 
 #include "platform/frameRecord.h"
