@@ -19,6 +19,7 @@
 
 #include "support/processes.h"
 #include "support/session.h"
+#include "support/sharpBilinear.h"
 #include "support/testPictures.h"
 
 namespace e2e {
@@ -93,23 +94,12 @@ struct PicturePlace {
     bool smooth;
 };
 
-// The frame at the game's own size, enlarged by whole pixels, then resampled by pixel centres
-// onto the place: what sharp bilinear should show at (x, y) of the output, one channel.
+// What sharp bilinear should show at (x, y) of the output, one channel, from the frame at the
+// game's own size.
 inline double sharpBilinear(const Frame& own, const PicturePlace& place, int x, int y, int Rgb::*channel) {
-    const int enlarge = place.enlarge;
-    auto enlarged = [&](int ex, int ey) {
-        ex = std::clamp(ex, 0, clientWidth * enlarge - 1);
-        ey = std::clamp(ey, 0, clientHeight * enlarge - 1);
-        return own.at(ex / enlarge, ey / enlarge).*channel;
-    };
-    const double sx = (x - place.left + 0.5) * clientWidth * enlarge / place.width - 0.5;
-    const double sy = (y - place.top + 0.5) * clientHeight * enlarge / place.height - 0.5;
-    const int x0 = static_cast<int>(std::floor(sx));
-    const int y0 = static_cast<int>(std::floor(sy));
-    const double fx = sx - x0;
-    const double fy = sy - y0;
-    return (enlarged(x0, y0) * (1 - fx) + enlarged(x0 + 1, y0) * fx) * (1 - fy) +
-           (enlarged(x0, y0 + 1) * (1 - fx) + enlarged(x0 + 1, y0 + 1) * fx) * fy;
+    return support::sharpBilinearAt([&](int gx, int gy) { return own.at(gx, gy).*channel; }, clientWidth,
+                                    clientHeight, place.left, place.top, place.width, place.height, place.enlarge,
+                                    x, y);
 }
 
 // The same place filled by nearest-neighbour from the frame at its own size: what a game that

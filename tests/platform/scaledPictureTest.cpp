@@ -12,6 +12,7 @@
 
 #include "platform/internal.h"
 #include "platform/pictureFit.h"
+#include "support/sharpBilinear.h"
 
 namespace {
 
@@ -81,23 +82,12 @@ protected:
 
 int channel(std::uint32_t pixel, int shift) { return static_cast<int>(pixel >> shift & 0xFF); }
 
-// The picture enlarged by whole pixels, then resampled by pixel centres onto the place.
+// What sharp bilinear should show at an output pixel, one channel.
 double resampled(const Pixels& picture, const platform::PictureScaling& scaling, int outputX, int outputY, int shift) {
     const platform::PictureFit& place = scaling.place;
-    const int enlarge = scaling.enlarge;
-    auto enlargedAt = [&](int x, int y) {
-        x = std::min(std::max(x, 0), gameWidth * enlarge - 1);
-        y = std::min(std::max(y, 0), gameHeight * enlarge - 1);
-        return channel(picture[(y / enlarge) * gameWidth + x / enlarge], shift);
-    };
-    const double sourceX = (outputX - place.x + 0.5) * gameWidth * enlarge / place.width - 0.5;
-    const double sourceY = (outputY - place.y + 0.5) * gameHeight * enlarge / place.height - 0.5;
-    const int x0 = static_cast<int>(std::floor(sourceX));
-    const int y0 = static_cast<int>(std::floor(sourceY));
-    const double fx = sourceX - x0;
-    const double fy = sourceY - y0;
-    return (enlargedAt(x0, y0) * (1 - fx) + enlargedAt(x0 + 1, y0) * fx) * (1 - fy) +
-           (enlargedAt(x0, y0 + 1) * (1 - fx) + enlargedAt(x0 + 1, y0 + 1) * fx) * fy;
+    return support::sharpBilinearAt([&](int x, int y) { return channel(picture[y * gameWidth + x], shift); },
+                                    gameWidth, gameHeight, place.x, place.y, place.width, place.height,
+                                    scaling.enlarge, outputX, outputY);
 }
 
 TEST_P(ScaledPicture, ShowsThePictureByTheFitRule) {
